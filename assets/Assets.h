@@ -1,0 +1,24 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Picture.h"
+
+namespace assets {
+
+// A file of assets/, embedded into the executable at build time.
+struct Asset {
+    const char* name;
+    const unsigned char* data;
+    size_t size;
+};
+
+const std::vector<Asset>& all();
+// The embedded file of that name, or nullptr.
+const Asset* find(const std::string& name);
+// The decoded picture of that name, decoded once and shared; EPictureError when missing or damaged.
+std::shared_ptr<const plat::Picture> picture(const std::string& name);
+
+}

@@ -1,0 +1,143 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/SpeedButton.h"
+#include "platform/Timer.h"
+
+class TForm2;
+
+// The game window. Its components come from the window description (WindowDescription.cpp), in
+// paint order; FormCreate then fixes sizes and places and sets the initial state.
+class TForm1 : public plat::Form {
+public:
+    explicit TForm1(plat::Application& app);
+
+    using Image = plat::Image;
+    using Label = plat::Label;
+    using Button = plat::SpeedButton;
+    using Timer = plat::Timer;
+
+    // Pictures (86).
+    Image *pozadi, *Image1, *Image2;
+    Image *LV1, *LV2, *LV3, *LV4, *LV1L, *LV2L, *LV3L, *LV4L;
+    Image *V11, *V12, *V13, *V14, *V21, *V22, *V23, *V24, *V31, *V32, *V33, *V34;
+    Image *V41, *V42, *V43, *V44, *V51, *V52, *V53, *V54;
+    Image *Sip1, *Sip2, *Sip3, *Sip4, *Sip11, *Sip12, *Sip13, *Sip14, *Sip21, *Sip22, *Sip23, *Sip24;
+    Image *Sip31, *Sip32, *Sip33, *Sip34, *Sip41, *Sip42, *Sip43, *Sip44;
+    Image *Strom11, *Strom12, *Strom13, *Strom21, *Strom22, *Strom23, *Strom31, *Strom32, *Strom33;
+    Image *Strom41, *Strom42, *Strom43, *Strom51, *Strom52, *Strom53;
+    Image *Siska11, *Siska12, *Siska13, *Siska14, *Siska21, *Siska22, *Siska23, *Siska24;
+    Image *Siska31, *Siska32, *Siska33, *Siska34, *Siska41, *Siska42, *Siska43, *Siska44;
+    Image *Siska51, *Siska52, *Siska53, *Siska54;
+    // Labels (13).
+    Label *CasL, *LevelL, *SipyL, *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10;
+    // Buttons (4).
+    Button *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4;
+    // Timers (33).
+    Timer *LVT, *blikT;
+    Timer *SipT1, *SipT2, *SipT3, *SipT4, *SipT5;
+    Timer *V1T, *V2T, *V3T, *V4T, *V5T, *V1ST, *V2ST, *V3ST, *V4ST, *V5ST;
+    Timer *StromT1, *StromT2, *StromT3, *StromT4, *StromT5, *StromST1, *StromST2, *StromST3, *StromST4, *StromST5;
+    Timer *SiskaT1, *SiskaT2, *SiskaT3, *SiskaT4, *SiskaT5;
+    Timer *CasT;
+
+    // The game state: six fields.
+    int32_t level = 0, arrowsOwned = 0, maxLives = 0, gold = 0, prestige = 0, lives = 0;
+
+    // The unit's variables, kept per game window so that each window is a fresh game.
+    char weapon = 0, heading = 0;
+    int32_t quiver = 0;
+    char arrowHeading1 = 0, arrowHeading2 = 0, arrowHeading3 = 0, arrowHeading4 = 0, arrowHeading5 = 0;
+    int32_t arrowTicks1 = 0, arrowTicks2 = 0, arrowTicks3 = 0, arrowTicks4 = 0, arrowTicks5 = 0;
+    int32_t blinkTicks = 0;
+    int32_t squirrelDir1 = 0, squirrelDir2 = 0, squirrelDir3 = 0, squirrelDir4 = 0, squirrelDir5 = 0;
+    int32_t coneFrame1 = 0, coneFrame2 = 0, coneFrame3 = 0, coneFrame4 = 0, coneFrame5 = 0;
+    int32_t coneStepX1 = 0, coneStepX2 = 0, coneStepX3 = 0, coneStepX4 = 0, coneStepX5 = 0;
+    int32_t coneStepY1 = 0, coneStepY2 = 0, coneStepY3 = 0, coneStepY4 = 0, coneStepY5 = 0;
+    int32_t coneTicks1 = 0, coneTicks2 = 0, coneTicks3 = 0, coneTicks4 = 0, coneTicks5 = 0;
+    int32_t treeStep1 = 0, treeStep2 = 0, treeStep3 = 0, treeStep4 = 0, treeStep5 = 0;
+    double levelEnd = 0.0;
+
+    // The results window, shown modally by the game over.
+    TForm2* Form2 = nullptr;
+
+    // Window events.
+    void FormCreate();
+    void FormKeyPress(char32_t& key);
+    void FormCloseQuery(bool& CanClose);
+
+    // Overlap tests (Overlap.cpp).
+    bool jev(const Image* A, const Image* B) const;
+    bool jevS(const Image* A, const Image* B) const;
+
+    // Hunter (Hunter.cpp).
+    void LVTTimer();
+    void blikTTimer();
+    void provereninakillV(Image* master, Image* second, Image* third, Image* fourth);
+    void provereninakillL(Image* t1, Image* t2, Image* t3, Image* t4, Image* t5);
+    void vzitisipu(Image* right, Image* down, Image* left, Image* up, Timer* timer);
+    void hurt();
+
+    // Arrows (Arrows.cpp).
+    void looseArrow();
+    int Volnysip();
+    void pohybsipu(Image* right, Image* down, Image* left, Image* up, char heading, int32_t ticks, Timer* timer);
+    void SipT1Timer();
+    void SipT2Timer();
+    void SipT3Timer();
+    void SipT4Timer();
+    void SipT5Timer();
+
+    // Squirrels (Squirrels.cpp).
+    void pohybV(Image* master, Image* down, Image* left, Image* up, int32_t direction);
+    void killV(Image* master, Image* second, Image* third, Image* fourth);
+    void V1TTimer();
+    void V2TTimer();
+    void V3TTimer();
+    void V4TTimer();
+    void V5TTimer();
+    void V1STTimer();
+    void V2STTimer();
+    void V3STTimer();
+    void V4STTimer();
+    void V5STTimer();
+
+    // Trees and cones (Trees.cpp).
+    void pohybstromu(Image* plain, Image* peeking, Image* throwing, Timer* coneTimer, Timer* animationTimer, int32_t step);
+    void Otacenisisky(Image* f1, Image* f2, Image* f3, Image* f4, int32_t frame);
+    int32_t smerx(const Image* cone);
+    int32_t smery(const Image* cone);
+    void Pohybsisek(Image* cone, Timer* coneTimer, int32_t stepX, int32_t stepY);
+    void provereninakillLS(Image* cone);
+    void StromST1Timer();
+    void StromST2Timer();
+    void StromST3Timer();
+    void StromST4Timer();
+    void StromST5Timer();
+    void StromT1Timer();
+    void StromT2Timer();
+    void StromT3Timer();
+    void StromT4Timer();
+    void StromT5Timer();
+    void SiskaT1Timer();
+    void SiskaT2Timer();
+    void SiskaT3Timer();
+    void SiskaT4Timer();
+    void SiskaT5Timer();
+
+    // Level start (LevelStart.cpp).
+    void SpeedButton1Click();
+
+    // Level clock, level end and game over (Clock.cpp).
+    void CasTTimer();
+    void vysledkovalistina();
+
+    // Shop (Shop.cpp).
+    void enabledKT();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+};

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Backend.h"
+#include "Random.h"
+
+namespace plat {
+
+class Form;
+class Timer;
+
+// The application object: creates forms, runs the one event loop on the one thread, schedules all
+// timers, and shows the error box for exceptions that escape a handler.
+class Application {
+public:
+    // Becomes the current application (Now, Random and Randomize use it). With no backend given,
+    // the SDL window backend is used.
+    explicit Application(std::unique_ptr<Backend> backend = nullptr);
+    ~Application();
+    Application(const Application&) = delete;
+
+    static Application& current();
+
+    void Initialize();
+    // Constructs a form, then runs its OnCreate (guarded like any handler). The first form created
+    // is the main window.
+    template <class T, class... Args>
+    T* CreateForm(Args&&... args)
+    {
+        auto f = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T* raw = f.get();
+        addForm(std::move(f));
+        return raw;
+    }
+    Form* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
+
+    // Shows the main window and dispatches events until it has been closed.
+    void Run();
+    void Terminate();
+    bool terminated() const { return terminated_; }
+
+    // Runs fn as an event handler: an exception that escapes it ends it and is shown in the error
+    // box (text with a full stop added when it has none), and the loop goes on.
+    void guard(const std::function<void()>& fn);
+    void ShowException(const std::exception& e);
+    // Texts the error box showed, oldest first.
+    const std::vector<std::string>& errorTexts() const { return errorTexts_; }
+
+    Backend& backend() const { return *backend_; }
+    RandomSource& random() { return random_; }
+
+    // The loop, as Run and ShowModal use it: handles events and due timers until done() holds.
+    void runLoop(const std::function<bool()>& done);
+    // Handles what is pending and every timer due up to the present moment, then returns.
+    void processPending();
+
+    // Timer scheduling, used by Timer.
+    void timerChanged(Timer& timer);
+    void timerDestroyed(Timer& timer);
+    uint64_t nextCreationOrder() { return ++creationCounter_; }
+
+    // The form that a modal showing runs now (input to others is refused), or none.
+    Form* modalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
+    void pushModal(Form& f) { modalStack_.push_back(&f); }
+    void popModal() { modalStack_.pop_back(); }
+
+private:
+    void addForm(std::unique_ptr<Form> form);
+    void dispatch(const Event& e);
+    void fireDueTimers();
+    void repaint();
+    int64_t nextDeadline() const;
+
+    std::unique_ptr<Backend> backend_;
+    std::vector<std::unique_ptr<Form>> forms_;
+    std::vector<Timer*> timers_;
+    std::vector<Form*> modalStack_;
+    std::vector<std::string> errorTexts_;
+    RandomSource random_;
+    uint64_t creationCounter_ = 0;
+    bool terminated_ = false;
+    Application* previous_ = nullptr;
+
+public:
+    // Test actions scheduled on the headless backend land here.
+    std::function<void(uint64_t action)> runAction;
+};
+
+}

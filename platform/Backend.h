@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Clock.h"
+#include "Types.h"
+
+namespace plat {
+
+class Form;
+class Canvas;
+
+// An input event in the toolkit's own terms.
+struct Event {
+    enum class Kind { None, MouseDown, MouseUp, MouseMove, Text, KeyDown, CloseRequest, Expose, Quit, Action };
+    Kind kind = Kind::None;
+    Form* form = nullptr;
+    int x = 0, y = 0;  // client coordinates
+    std::string text;   // Text: UTF-8
+    Key key = Key::Other;
+    uint64_t action = 0;  // Action: a scheduled test action, run by the loop
+};
+
+// What differs between a real window and the headless test runs: the windows, the input source and
+// the clock. All drawing and all toolkit logic are shared.
+class Backend : public Clock {
+public:
+    ~Backend() override = default;
+
+    virtual void createWindow(Form& form) = 0;
+    virtual void destroyWindow(Form& form) = 0;
+    virtual void showWindow(Form& form, bool shown) = 0;
+    virtual void setWindowCaption(Form& form, const std::string& caption) = 0;
+    virtual void setWindowPosition(Form& form, int left, int top) = 0;
+    virtual void setClientSize(Form& form, int width, int height) = 0;
+    // The canvas to paint the form on; present() shows what was painted.
+    virtual Canvas& canvas(Form& form) = 0;
+    virtual void present(Form& form) = 0;
+    // Waits until an event arrives or the monotonic clock reaches deadlineMs (-1: no deadline),
+    // whichever comes first; returns false on the deadline. May return early.
+    virtual bool waitEvent(Event& event, int64_t deadlineMs) = 0;
+    // Whether the backend is the headless one (the error box then also records its texts).
+    virtual bool headless() const = 0;
+};
+
+std::unique_ptr<Backend> makeSdlBackend();
+std::unique_ptr<Backend> makeHeadlessBackend();
+
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// The date-time of the running program. The local wall-clock date-time is read once at start and
+// then advanced by the monotonic clock, so a clock change or a daylight-saving jump never stretches
+// or cuts a running level. The headless backend starts at a fixed date-time and moves only when a
+// test advances it.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Monotonic milliseconds since the application started.
+    virtual int64_t monotonicMs() const = 0;
+    // Monotonic nanoseconds, the high-resolution counter that re-seeding reads.
+    virtual int64_t counterNs() const = 0;
+    // Local date-time in days since 30 December 1899, time of day in the fraction.
+    double now() const { return startDays_ + static_cast<double>(counterNs()) / 86400e9; }
+
+protected:
+    double startDays_ = 0.0;
+};
+
+// The user's long time format, in the classic notation: h/hh hours, n/nn or m/mm minutes,
+// s/ss seconds, AM/PM; taken from the user's locale at start (LC_TIME), settable for tests.
+void setLongTimeFormat(const std::string& format);
+const std::string& longTimeFormat();
+// Formats the time-of-day part of a date-time (the absolute value of its fraction) in the long
+// time format; 0.5 with "h:nn:ss" gives "12:00:00".
+std::string formatTimeOfDay(double dateTime);
+
+// The current application's clock, as a date-time in days.
+double Now();
+
+}

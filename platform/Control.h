@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+
+#include "Component.h"
+#include "Property.h"
+#include "Types.h"
+
+namespace plat {
+
+class Canvas;
+
+// A non-windowed control: painted by its form in creation order (later over earlier) and clipped
+// to its own rectangle and to the client area. Any change of a property repaints the form.
+class Control : public Component {
+public:
+    Control(Form& owner, std::string name);
+
+    Property<int> Left, Top, Width, Height;
+    Property<bool> Visible{true};
+    Property<bool> Enabled{true};
+
+    Rect bounds() const { return {Left, Top, Width, Height}; }
+    void invalidate();
+
+    // Painting and input, called by the form.
+    virtual void paint(Canvas& canvas) = 0;
+    virtual bool canFocus() const { return false; }
+    virtual void mouseDown(int /*x*/, int /*y*/) {}  // client coordinates
+    virtual void mouseUp(int /*x*/, int /*y*/, bool /*inside*/) {}
+    virtual void textInput(const std::string& /*utf8*/) {}
+    virtual void keyDown(Key /*key*/) {}
+    virtual void focusChanged(bool /*focused*/) {}
+};
+
+}

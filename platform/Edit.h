@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "Control.h"
+#include "Font.h"
+
+namespace plat {
+
+// A one-line edit box: the one kind of control that takes keyboard focus. Typing arrives as text
+// input (any keyboard layout); Backspace, Delete, Left, Right, Home and End edit and move the caret.
+class Edit : public Control {
+public:
+    Edit(Form& owner, std::string name);
+
+    Property<std::string> Text;  // UTF-8
+    Property<plat::Font> Font;
+    std::function<void()> OnChange;
+
+    size_t caret() const { return caret_; }  // in characters
+    bool focused() const { return focused_; }
+
+    bool canFocus() const override { return true; }
+    void paint(Canvas& canvas) override;
+    void mouseDown(int x, int y) override;
+    void textInput(const std::string& utf8) override;
+    void keyDown(Key key) override;
+    void focusChanged(bool focused) override;
+
+private:
+    size_t caret_ = 0;
+    bool focused_ = false;
+};
+
+}

@@ -1,0 +1,102 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Component.h"
+#include "Control.h"
+#include "Font.h"
+#include "Property.h"
+#include "Timer.h"
+#include "Types.h"
+
+namespace plat {
+
+class Application;
+class Canvas;
+
+// A top-level window. It paints its controls in creation order over its background colour, clipped
+// to the client area, and hands input to them: mouse to the control under the pointer (the topmost
+// visible one), text and editing keys to the focused control (an Edit), and typed characters to
+// OnKeyPress when no control has the focus.
+class Form {
+public:
+    explicit Form(Application& app);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    Property<std::string> Caption{"Form"};
+    Property<int> Left{0}, Top{0};  // screen position of the window
+    Property<int> ClientWidth{300}, ClientHeight{200};
+    Property<Color> BackgroundColor{clBtnFace};
+    plat::Font Font;  // the window's default font
+
+    std::function<void()> OnCreate;
+    std::function<void()> OnShow;
+    // The typed character, after keyboard layout and shift; assigning 0 swallows it.
+    std::function<void(char32_t& key)> OnKeyPress;
+    // Runs before the window closes; CanClose comes in true.
+    std::function<void(bool& CanClose)> OnCloseQuery;
+
+    // Creates a component owned by this form, in creation (paint) order.
+    template <class T, class... Args>
+    T* add(std::string name, Args&&... args)
+    {
+        auto c = std::make_unique<T>(*this, std::move(name), std::forward<Args>(args)...);
+        T* raw = c.get();
+        adopt(std::move(c));
+        return raw;
+    }
+    Component* find(const std::string& name) const;
+    const std::vector<Control*>& controls() const { return controls_; }
+    const std::vector<Timer*>& timers() const { return timers_; }
+
+    void Show();
+    void Hide();
+    bool Visible() const { return visible_; }
+    // Asks to close: OnCloseQuery, then (if allowed) hides the window; closing the main window
+    // ends the application's loop, closing a modal one ends its ShowModal once the running handler
+    // returns.
+    void Close();
+    // Shows the window and runs a nested event loop until it closes. Meanwhile the other forms take
+    // no mouse or keyboard input but repaint, and timers keep ticking.
+    void ShowModal();
+    bool modal() const { return modal_; }
+
+    Control* focusedControl() const { return focused_; }
+    void setFocus(Control* c);
+    Control* controlAt(int x, int y) const;
+
+    Application& application() const { return *app_; }
+    void invalidate();
+    bool needsPaint() const { return dirty_; }
+    void paint(Canvas& canvas);
+
+    // Input, delivered by the application's loop.
+    void handleMouseDown(int x, int y);
+    void handleMouseUp(int x, int y);
+    void handleText(const std::string& utf8);
+    void handleKey(Key key);
+
+    // Backend data of this window.
+    void* backendData = nullptr;
+
+private:
+    friend class Application;
+    void adopt(std::unique_ptr<Component> c);
+
+    Application* app_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Control*> controls_;
+    std::vector<Timer*> timers_;
+    Control* focused_ = nullptr;
+    Control* mouseCapture_ = nullptr;
+    bool visible_ = false;
+    bool modal_ = false;
+    bool closeRequested_ = false;
+    bool dirty_ = true;
+};
+
+}

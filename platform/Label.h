@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "Control.h"
+#include "Font.h"
+
+namespace plat {
+
+// A text label with automatic size (Width and Height follow the caption) and a transparent
+// background. The caption is UTF-8.
+class Label : public Control {
+public:
+    Label(Form& owner, std::string name);
+
+    Property<std::string> Caption;
+    Property<plat::Font> Font;
+
+    void paint(Canvas& canvas) override;
+
+private:
+    void autoSize();
+};
+
+}

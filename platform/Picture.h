@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Types.h"
+
+namespace plat {
+
+// A decoded picture: 24-bit RGB pixels at natural size. Drawn transparent, its key colour is the
+// colour of its bottom-left pixel.
+class Picture {
+public:
+    // Decodes a 24-bit BMP (through SDL) or a JPEG (through libjpeg's decompression interface),
+    // told apart by their first bytes. A damaged, truncated or unknown picture raises EPictureError
+    // whose text names the picture.
+    static std::shared_ptr<const Picture> decode(const std::string& name, const uint8_t* data, size_t size);
+    static std::shared_ptr<const Picture> fromRgb(const std::string& name, int width, int height, std::vector<uint8_t> rgb);
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& rgb() const { return rgb_; }
+    Color pixel(int x, int y) const;
+    Color keyColor() const { return pixel(0, height_ - 1); }
+    enum class Format { Bmp24, Jpeg, Raw };
+    Format format() const { return format_; }
+
+private:
+    std::string name_;
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> rgb_;
+    Format format_ = Format::Raw;
+};
+
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../Application.h"
+#include "../Types.h"
+
+namespace plat {
+
+class Control;
+class Form;
+
+// Drives an application on the headless backend as a player would, with a manual clock that starts
+// at 0 ms and moves only here. No display is needed.
+class Headless {
+public:
+    // Creates the current application on the headless backend.
+    Headless();
+    ~Headless();
+
+    Application& app() { return *app_; }
+    int64_t now() const;  // virtual ms since start
+
+    // Moves the clock forward by ms, delivering every tick and scheduled action that falls due, in
+    // due order (ticks due together in timer creation order). A modal showing that starts meanwhile
+    // runs its nested loop on the same clock.
+    void advance(int64_t ms);
+    // Runs fn as an event of the loop after delayMs (0: at the next chance of whatever loop runs,
+    // the nested loop of a modal showing included).
+    void at(int64_t delayMs, std::function<void()> fn);
+
+    // Input; each call delivers its events and handles them before it returns.
+    void typeText(Form& form, const std::string& utf8);  // one text event per character
+    void pressKey(Form& form, Key key);
+    void click(Control& control);  // press and release at the control's centre
+    void clickAt(Form& form, int x, int y);
+    void mouseDown(Form& form, int x, int y);
+    void mouseUp(Form& form, int x, int y);
+    void closeViaFrame(Form& form);  // the window manager's close button
+
+    // The form's client area as the window would show it now.
+    RgbImage render(Form& form);
+
+    // The error box: its texts so far. By default each error box closes at once (its text is still
+    // recorded); with keepErrorBoxes(true) it stays open as a modal window until the test closes it.
+    const std::vector<std::string>& errorTexts() const { return app_->errorTexts(); }
+    void keepErrorBoxes(bool keep);
+    Form* openErrorBox() const;
+
+private:
+    std::unique_ptr<Application> app_;
+};
+
+}
