@@ -12,7 +12,7 @@ class Image : public Control {
 public:
     Image(Form& owner, std::string name);
 
-    Property<std::shared_ptr<const Picture>> Picture;
+    Property<std::shared_ptr<const plat::Picture>> Picture;
     Property<bool> Transparent{false};
 
     void paint(Canvas& canvas) override;

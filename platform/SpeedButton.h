@@ -18,7 +18,7 @@ public:
     Property<std::string> Caption;
     Property<plat::Font> Font;
     // A picture face, drawn centred, transparent by its key colour.
-    Property<std::shared_ptr<const Picture>> Glyph;
+    Property<std::shared_ptr<const plat::Picture>> Glyph;
 
     std::function<void()> OnClick;
 

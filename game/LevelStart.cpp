@@ -1,0 +1,3 @@
+#include "game/Unit1.h"
+
+void TForm1::SpeedButton1Click() { }
