@@ -1,0 +1,149 @@
+#include "X11Session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+Display* dpy(void* d) { return static_cast<Display*>(d); }
+}
+
+X11Session::X11Session()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    server_ = fork();
+    if (server_ == 0) {
+        close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 2);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty())
+        return;
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+}
+
+X11Session::~X11Session()
+{
+    if (display_)
+        XCloseDisplay(dpy(display_));
+    if (server_ > 0) {
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+    }
+}
+
+unsigned long X11Session::findWindow(unsigned long root, const std::string& title)
+{
+    Window rootRet, parent;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(dpy(display_), root, &rootRet, &parent, &children, &n))
+        return 0;
+    unsigned long found = 0;
+    for (unsigned int i = 0; i < n && !found; ++i) {
+        XWindowAttributes a;
+        char* name = nullptr;
+        if (XGetWindowAttributes(dpy(display_), children[i], &a) && a.map_state == IsViewable &&
+            XFetchName(dpy(display_), children[i], &name) && name) {
+            if (title == name)
+                found = children[i];
+        }
+        if (name)
+            XFree(name);
+        if (!found)
+            found = findWindow(children[i], title);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+bool X11Session::windowExists(const std::string& title)
+{
+    XSync(dpy(display_), False);
+    return findWindow(DefaultRootWindow(dpy(display_)), title) != 0;
+}
+
+unsigned long X11Session::waitWindow(const std::string& title, int timeoutMs)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        XSync(dpy(display_), False);
+        if (unsigned long w = findWindow(DefaultRootWindow(dpy(display_)), title))
+            return w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+void X11Session::clientSize(unsigned long window, int& width, int& height)
+{
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy(display_), window, &a);
+    width = a.width;
+    height = a.height;
+}
+
+plat::RgbImage X11Session::capture(unsigned long window)
+{
+    plat::RgbImage out;
+    int w = 0, h = 0;
+    clientSize(window, w, h);
+    XImage* img = XGetImage(dpy(display_), window, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!img)
+        return out;
+    out.width = w;
+    out.height = h;
+    out.rgb.resize(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned long p = XGetPixel(img, x, y);
+            uint8_t* d = &out.rgb[(static_cast<size_t>(y) * w + x) * 3];
+            d[0] = (p >> 16) & 0xff;
+            d[1] = (p >> 8) & 0xff;
+            d[2] = p & 0xff;
+        }
+    XDestroyImage(img);
+    return out;
+}
+
+void X11Session::requestClose(unsigned long window)
+{
+    Display* d = dpy(display_);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &ev);
+    XFlush(d);
+}
+
+int X11Session::xdotool(const std::string& args)
+{
+    std::string cmd = "DISPLAY=" + name_ + " xdotool " + args + " >/dev/null 2>&1";
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}

@@ -1,0 +1,190 @@
+// The real executable in a real X window, driven as a player drives it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "X11Session.h"
+#include "assets/Assets.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Where a sprite is drawn in a screenshot: every non-key pixel of the picture matches, except for
+// at most a tenth (another sprite may lie over part of it). Searches the meadow only.
+bool findSprite(const plat::RgbImage& shot, const plat::Picture& sprite, int& foundX, int& foundY)
+{
+    const plat::Color key = sprite.keyColor();
+    std::vector<std::pair<int, int>> figure;
+    for (int y = 0; y < sprite.height(); ++y)
+        for (int x = 0; x < sprite.width(); ++x)
+            if (!(sprite.pixel(x, y) == key))
+                figure.push_back({x, y});
+    const size_t allowed = figure.size() / 10;
+    for (int top = 0; top + sprite.height() <= 500; ++top)
+        for (int left = 0; left + sprite.width() <= 600; ++left) {
+            size_t misses = 0;
+            for (auto [x, y] : figure)
+                if (!(shot.pixel(left + x, top + y) == sprite.pixel(x, y)) && ++misses > allowed)
+                    break;
+            if (misses <= allowed) {
+                foundX = left;
+                foundY = top;
+                return true;
+            }
+        }
+    return false;
+}
+
+bool waitForSprite(X11Session& x, unsigned long w, const std::string& name, std::chrono::milliseconds within)
+{
+    auto sprite = assets::picture(name);
+    auto until = std::chrono::steady_clock::now() + within;
+    do {
+        int fx, fy;
+        if (findSprite(x.capture(w), *sprite, fx, fy))
+            return true;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+size_t countNear(const plat::RgbImage& shot, plat::Rect r, plat::Color c, int tolerance)
+{
+    size_t n = 0;
+    for (int y = r.top; y < r.bottom(); ++y)
+        for (int x = r.left; x < r.right(); ++x) {
+            plat::Color p = shot.pixel(x, y);
+            if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+bool sameRegion(const plat::RgbImage& a, const plat::RgbImage& b, plat::Rect r)
+{
+    for (int y = r.top; y < r.bottom(); ++y)
+        for (int x = r.left; x < r.right(); ++x)
+            if (!(a.pixel(x, y) == b.pixel(x, y)))
+                return false;
+    return true;
+}
+
+class RealWindowGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!x.ok())
+            GTEST_SKIP() << "no Xvfb";
+        dir = fs::temp_directory_path() / ("lovec-e2e-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        artefacts = fs::path(LOVEC_ARTEFACTS);
+        fs::create_directories(artefacts);
+        game = fork();
+        if (game == 0) {
+            if (chdir(dir.c_str()) != 0)
+                _exit(126);
+            setenv("DISPLAY", x.displayName().c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            execl(LOVEC_EXE, LOVEC_EXE, nullptr);
+            _exit(127);
+        }
+    }
+    void TearDown() override
+    {
+        if (game > 0 && waitpid(game, nullptr, WNOHANG) == 0) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void save(const plat::RgbImage& shot, const std::string& name) { shot.saveBmp((artefacts / name).string()); }
+
+    // Waits for the game to end; its exit code, or -1 when it does not end in time.
+    int waitExit(std::chrono::milliseconds within)
+    {
+        auto until = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(game, &status, WNOHANG) == game) {
+                game = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
+    }
+
+    X11Session x;
+    fs::path dir, artefacts;
+    pid_t game = -1;
+};
+
+TEST_F(RealWindowGame, StartPlayCloseSaveAndQuit)
+{
+    unsigned long form1 = x.waitWindow("Form1", 10000);
+    ASSERT_NE(form1, 0u) << "the game window did not appear";
+    int w = 0, h = 0;
+    x.clientSize(form1, w, h);
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 700);
+    std::this_thread::sleep_for(500ms);
+
+    plat::RgbImage start = x.capture(form1);
+    save(start, "start-screen.bmp");
+    EXPECT_GT(countNear(start, {0, 0, 600, 500}, {205, 223, 164}, 0), 600u * 500 / 2) << "meadow colour";
+    EXPECT_EQ(countNear(start, {610, 400, 280, 90}, {205, 223, 164}, 8), 0u) << "right panel covers the meadow colour";
+    EXPECT_EQ(countNear(start, {0, 520, 240, 170}, {205, 223, 164}, 8), 0u) << "bottom panel covers the meadow colour";
+    EXPECT_GT(countNear(start, {640, 20, 250, 320}, {128, 0, 0}, 40), 200u) << "maroon display on the right panel";
+    int gx, gy;
+    EXPECT_TRUE(findSprite(start, *assets::picture("veverka_1.bmp"), gx, gy) == false) << "no squirrel on the meadow before the start";
+
+    // The start button (squirrel face) at 250, 550, 66 x 46.
+    x.xdotool("mousemove --window " + std::to_string(form1) + " 283 573 click 1");
+    EXPECT_TRUE(waitForSprite(x, form1, "lovec_mec_1.bmp", 1000ms)) << "the hunter appears, sword drawn, facing right";
+    EXPECT_TRUE(waitForSprite(x, form1, "veverka_1.bmp", 1000ms)) << "squirrel 1 appears, facing right";
+    plat::RgbImage running1 = x.capture(form1);
+    std::this_thread::sleep_for(600ms);
+    plat::RgbImage running2 = x.capture(form1);
+    save(running2, "level-1.bmp");
+    EXPECT_FALSE(sameRegion(running1, running2, {650, 30, 240, 28})) << "the clock counts down";
+
+    x.xdotool("windowfocus --sync " + std::to_string(form1));
+    x.xdotool("key w");
+    EXPECT_TRUE(waitForSprite(x, form1, "lovec_mec_4.bmp", 1000ms)) << "W turns the hunter up";
+    x.xdotool("key f");
+    EXPECT_TRUE(waitForSprite(x, form1, "lovec_luk_4.bmp", 1000ms)) << "F gives him the bow";
+
+    x.requestClose(form1);
+    unsigned long form2 = x.waitWindow("Form2", 5000);
+    ASSERT_NE(form2, 0u) << "closing the game window shows the results";
+    std::this_thread::sleep_for(300ms);
+    save(x.capture(form2), "results.bmp");
+
+    x.xdotool("windowfocus --sync " + std::to_string(form2));
+    x.xdotool("key BackSpace BackSpace BackSpace BackSpace BackSpace");
+    x.xdotool("type Jan");
+    std::this_thread::sleep_for(200ms);
+    x.xdotool("mousemove --window " + std::to_string(form2) + " 85 392 click 1");  // "Uložit"
+    std::this_thread::sleep_for(500ms);
+    std::ifstream data(dir / "data.dat", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 34u) << "one record saved";
+    EXPECT_EQ(bytes[0], 3);
+    EXPECT_EQ(bytes.substr(1, 3), "Jan");
+
+    x.xdotool("mousemove --window " + std::to_string(form2) + " 195 392 click 1");  // "Zavřít"
+    EXPECT_EQ(waitExit(5000ms), 0) << "Zavřít ends the program with exit code 0";
+}
+
+}
