@@ -28,8 +28,16 @@ public:
     void focusChanged(bool focused) override;
 
 private:
+    void replaceText(const std::u32string& text, size_t caret);
+    int textX() const;
+    int textY() const;
+    int prefixWidth(const std::u32string& text, size_t n) const;
+    void scrollToCaret();
+
     size_t caret_ = 0;
     bool focused_ = false;
+    bool editing_ = false;
+    int scroll_ = 0;  // pixels of the text hidden left of the box
 };
 
 }

@@ -27,8 +27,12 @@ public:
     Color keyColor() const { return pixel(0, height_ - 1); }
     enum class Format { Bmp24, Jpeg, Raw };
     Format format() const { return format_; }
+    // Unique for the life of the program; caches of drawn pictures are keyed by it.
+    uint64_t id() const { return id_; }
 
 private:
+    static std::shared_ptr<Picture> make(const std::string& name, int width, int height, Format format);
+    uint64_t id_ = 0;
     std::string name_;
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> rgb_;

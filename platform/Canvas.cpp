@@ -1,0 +1,256 @@
+#include "Canvas.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "Errors.h"
+
+namespace plat {
+
+namespace {
+
+// Open fonts live for the whole program, one per (file, size, bold).
+TTF_Font* ttfFor(const Font& font)
+{
+    static const bool started = TTF_WasInit() || TTF_Init() == 0;
+    if (!started)
+        throw EFontError(std::string("The font renderer cannot start: ") + TTF_GetError());
+
+    const std::string file = resolveFontFile(font.family, font.italic);
+    // The character height is the em size in pixels: at 72 dpi the point size is the pixel size.
+    const int size = std::max(1, font.height);
+    using Key = std::tuple<std::string, int, bool>;
+    static std::map<Key, TTF_Font*> fonts;
+    Key key{file, size, font.bold};
+    if (auto it = fonts.find(key); it != fonts.end())
+        return it->second;
+    TTF_Font* ttf = TTF_OpenFont(file.c_str(), size);
+    if (!ttf)
+        throw EFontError("Font \"" + font.family + "\" (" + file + ") cannot be opened: " + TTF_GetError());
+    // The chancery has no bold face: bold is drawn by emboldening, for every family alike.
+    TTF_SetFontStyle(ttf, font.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    fonts.emplace(key, ttf);
+    return ttf;
+}
+
+SDL_Color sdlColor(Color c) { return SDL_Color{c.r, c.g, c.b, 255}; }
+
+}
+
+struct Canvas::Impl {
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t lastUse = 0;
+    };
+
+    Rect client;
+    bool clipEmpty = false;
+    uint64_t uses = 0;
+    // Pictures by (picture id, drawing mode); texts by text, font and colour.
+    std::map<std::pair<uint64_t, int>, Texture> pictures;
+    std::unordered_map<std::string, Texture> texts;
+
+    enum Mode { Opaque = 0, Keyed = 1, Greyed = 2 };
+
+    template <class Cache>
+    static void evictOldHalf(Cache& cache, size_t limit)
+    {
+        if (cache.size() <= limit)
+            return;
+        std::vector<uint64_t> ages;
+        ages.reserve(cache.size());
+        for (auto& [key, t] : cache)
+            ages.push_back(t.lastUse);
+        std::nth_element(ages.begin(), ages.begin() + ages.size() / 2, ages.end());
+        const uint64_t median = ages[ages.size() / 2];
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.lastUse < median) {
+                SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    static SDL_Texture* makePictureTexture(SDL_Renderer* renderer, const Picture& pic, int mode)
+    {
+        const int w = pic.width(), h = pic.height();
+        const bool keyed = mode & Keyed;
+        const Color key = pic.keyColor();
+        const std::vector<uint8_t>& rgb = pic.rgb();
+        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
+            uint8_t r = rgb[i * 3], g = rgb[i * 3 + 1], b = rgb[i * 3 + 2];
+            const bool transparent = keyed && r == key.r && g == key.g && b == key.b;
+            if (mode & Greyed) {
+                // A disabled glyph: the picture's lightness squeezed into pale greys.
+                const int lum = (r * 30 + g * 59 + b * 11) / 100;
+                r = g = b = static_cast<uint8_t>(128 + lum / 2);
+            }
+            rgba[i * 4] = r;
+            rgba[i * 4 + 1] = g;
+            rgba[i * 4 + 2] = b;
+            rgba[i * 4 + 3] = transparent ? 0 : 255;
+        }
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t)
+            throw Exception("Picture " + pic.name() + " cannot be drawn: " + SDL_GetError());
+        SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
+        SDL_SetTextureBlendMode(t, keyed ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        return t;
+    }
+    void drawPicture(SDL_Renderer* renderer, const Picture& picture, int x, int y, int mode)
+    {
+        if (clipEmpty || picture.width() <= 0 || picture.height() <= 0)
+            return;
+        auto key = std::make_pair(picture.id(), mode);
+        auto it = pictures.find(key);
+        if (it == pictures.end()) {
+            evictOldHalf(pictures, 1024);
+            Texture t;
+            t.texture = makePictureTexture(renderer, picture, mode);
+            t.width = picture.width();
+            t.height = picture.height();
+            it = pictures.emplace(key, t).first;
+        }
+        it->second.lastUse = ++uses;
+        // Natural size from (x, y): the clip cuts it, nothing scales it.
+        SDL_Rect dst{x, y, it->second.width, it->second.height};
+        SDL_RenderCopy(renderer, it->second.texture, nullptr, &dst);
+    }
+};
+
+Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer), impl_(std::make_unique<Impl>())
+{
+    // Nearest-pixel sampling: a keyed sprite must not get a pale halo from filtering.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    int w = 0, h = 0;
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    impl_->client = {0, 0, w, h};
+}
+
+Canvas::~Canvas()
+{
+    for (auto& [key, t] : impl_->pictures)
+        SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : impl_->texts)
+        SDL_DestroyTexture(t.texture);
+}
+
+void Canvas::setClientSize(int width, int height)
+{
+    impl_->client = {0, 0, width, height};
+    setClip(impl_->client);
+}
+
+void Canvas::setClip(const Rect& clip)
+{
+    const Rect& c = impl_->client;
+    const int left = std::max(clip.left, c.left), top = std::max(clip.top, c.top);
+    const int right = std::min(clip.right(), c.right()), bottom = std::min(clip.bottom(), c.bottom());
+    impl_->clipEmpty = right <= left || bottom <= top;
+    if (impl_->clipEmpty)
+        return;
+    SDL_Rect r{left, top, right - left, bottom - top};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Canvas::fillRect(const Rect& r, Color c)
+{
+    if (impl_->clipEmpty || r.width <= 0 || r.height <= 0)
+        return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_Rect s{r.left, r.top, r.width, r.height};
+    SDL_RenderFillRect(renderer_, &s);
+}
+
+void Canvas::frameRect(const Rect& r, Color c)
+{
+    if (impl_->clipEmpty || r.width <= 0 || r.height <= 0)
+        return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_Rect s{r.left, r.top, r.width, r.height};
+    SDL_RenderDrawRect(renderer_, &s);
+}
+
+void Canvas::line(int x1, int y1, int x2, int y2, Color c)
+{
+    if (impl_->clipEmpty)
+        return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderDrawLine(renderer_, x1, y1, x2, y2);
+}
+
+void Canvas::drawPicture(const Picture& picture, int x, int y, bool transparent)
+{
+    impl_->drawPicture(renderer_, picture, x, y, transparent ? Impl::Keyed : Impl::Opaque);
+}
+
+void Canvas::drawPictureGreyed(const Picture& picture, int x, int y, bool transparent)
+{
+    impl_->drawPicture(renderer_, picture, x, y, Impl::Greyed | (transparent ? Impl::Keyed : Impl::Opaque));
+}
+
+void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y)
+{
+    drawText(utf8, font, x, y, font.color);
+}
+
+void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, Color color)
+{
+    if (impl_->clipEmpty || utf8.empty())
+        return;
+    std::string key = utf8;
+    key += '\0';
+    key += font.family;
+    key += '\0';
+    key += std::to_string(font.height);
+    key += font.bold ? 'b' : '-';
+    key += font.italic ? 'i' : '-';
+    key += static_cast<char>(color.r);
+    key += static_cast<char>(color.g);
+    key += static_cast<char>(color.b);
+    auto it = impl_->texts.find(key);
+    if (it == impl_->texts.end()) {
+        Impl::evictOldHalf(impl_->texts, 256);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(ttfFor(font), utf8.c_str(), sdlColor(color));
+        if (!surface)
+            return;  // nothing to draw (text of zero width)
+        Impl::Texture t;
+        t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        t.width = surface->w;
+        t.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (!t.texture)
+            throw Exception(std::string("Text cannot be drawn: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        it = impl_->texts.emplace(std::move(key), t).first;
+    }
+    it->second.lastUse = ++impl_->uses;
+    SDL_Rect dst{x, y, it->second.width, it->second.height};
+    SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+}
+
+void Canvas::measureText(const std::string& utf8, const Font& font, int& width, int& height)
+{
+    TTF_Font* ttf = ttfFor(font);
+    width = 0;
+    height = TTF_FontHeight(ttf);
+    if (!utf8.empty())
+        TTF_SizeUTF8(ttf, utf8.c_str(), &width, &height);
+}
+
+}

@@ -1,0 +1,178 @@
+#include "Edit.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Canvas.h"
+#include "Text.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kBorder = 2;  // the sunken two-pixel frame
+constexpr int kMargin = 2;  // between the frame and the text
+
+constexpr Color kHighlight{255, 255, 255};
+constexpr Color kLight{227, 227, 227};
+constexpr Color kShadow{160, 160, 160};
+constexpr Color kDarkShadow{64, 64, 64};
+
+}
+
+Edit::Edit(Form& owner, std::string name) : Control(owner, std::move(name))
+{
+    Text.setHook([this](auto&, const std::string& now) {
+        // Text set from outside puts the caret after its last character.
+        caret_ = editing_ ? std::min(caret_, utf8Length(now)) : utf8Length(now);
+        scrollToCaret();
+        invalidate();
+        if (OnChange)
+            OnChange();
+    });
+    Font.setHook([this](auto&, auto&) {
+        scrollToCaret();
+        invalidate();
+    });
+}
+
+int Edit::textX() const { return Left + kBorder + kMargin - scroll_; }
+
+int Edit::textY() const
+{
+    int w = 0, h = 0;
+    Canvas::measureText("", Font, w, h);
+    return Top + (Height - h) / 2;
+}
+
+int Edit::prefixWidth(const std::u32string& text, size_t n) const
+{
+    if (n == 0)
+        return 0;
+    int w = 0, h = 0;
+    Canvas::measureText(utf8Encode(text.substr(0, n)), Font, w, h);
+    return w;
+}
+
+void Edit::scrollToCaret()
+{
+    const std::u32string text = utf8Decode(Text);
+    const int inner = std::max(1, Width - 2 * (kBorder + kMargin));
+    const int caretPx = prefixWidth(text, caret_);
+    const int total = prefixWidth(text, text.size());
+    if (caretPx - scroll_ > inner)
+        scroll_ = caretPx - inner;
+    if (caretPx < scroll_)
+        scroll_ = caretPx;
+    // Text deleted at the end pulls the rest back into the box.
+    if (total - scroll_ < inner)
+        scroll_ = std::max(0, total - inner);
+}
+
+void Edit::replaceText(const std::u32string& text, size_t caret)
+{
+    caret_ = caret;
+    editing_ = true;
+    Text = utf8Encode(text);
+    editing_ = false;
+    scrollToCaret();
+    invalidate();
+}
+
+void Edit::textInput(const std::string& utf8)
+{
+    std::u32string typed = utf8Decode(utf8);
+    std::erase_if(typed, [](char32_t c) { return c < 0x20 || c == 0x7F; });
+    if (typed.empty())
+        return;
+    std::u32string text = utf8Decode(Text);
+    const size_t at = std::min(caret_, text.size());
+    text.insert(at, typed);
+    replaceText(text, at + typed.size());
+}
+
+void Edit::keyDown(Key key)
+{
+    std::u32string text = utf8Decode(Text);
+    const size_t at = std::min(caret_, text.size());
+    switch (key) {
+    case Key::Backspace:
+        if (at > 0) {
+            text.erase(at - 1, 1);
+            replaceText(text, at - 1);
+        }
+        break;
+    case Key::Delete:
+        if (at < text.size()) {
+            text.erase(at, 1);
+            replaceText(text, at);
+        }
+        break;
+    case Key::Left:
+        replaceText(text, at > 0 ? at - 1 : 0);
+        break;
+    case Key::Right:
+        replaceText(text, std::min(at + 1, text.size()));
+        break;
+    case Key::Home:
+        replaceText(text, 0);
+        break;
+    case Key::End:
+        replaceText(text, text.size());
+        break;
+    default:
+        break;
+    }
+}
+
+void Edit::mouseDown(int x, int)
+{
+    const std::u32string text = utf8Decode(Text);
+    const int x0 = textX();
+    size_t best = 0;
+    int bestDistance = std::abs(x0 - x);
+    for (size_t i = 1; i <= text.size(); ++i) {
+        const int d = std::abs(x0 + prefixWidth(text, i) - x);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    replaceText(text, best);
+}
+
+void Edit::focusChanged(bool focused)
+{
+    focused_ = focused;
+    invalidate();
+}
+
+void Edit::paint(Canvas& canvas)
+{
+    const Rect r = bounds();
+    if (r.width <= 0 || r.height <= 0)
+        return;
+    scrollToCaret();
+    canvas.fillRect(r, clWhite);
+    const int l = r.left, t = r.top, rt = r.right() - 1, b = r.bottom() - 1;
+    canvas.line(l, t, rt - 1, t, kShadow);
+    canvas.line(l, t, l, b - 1, kShadow);
+    canvas.line(l, b, rt, b, kHighlight);
+    canvas.line(rt, t, rt, b, kHighlight);
+    canvas.line(l + 1, t + 1, rt - 2, t + 1, kDarkShadow);
+    canvas.line(l + 1, t + 1, l + 1, b - 2, kDarkShadow);
+    canvas.line(l + 1, b - 1, rt - 1, b - 1, kLight);
+    canvas.line(rt - 1, t + 1, rt - 1, b - 1, kLight);
+
+    canvas.setClip({l + kBorder, t + kBorder, r.width - 2 * kBorder, r.height - 2 * kBorder});
+    const int x = textX(), y = textY();
+    canvas.drawText(Text, Font, x, y);
+    if (focused_) {
+        int w = 0, h = 0;
+        Canvas::measureText("", Font, w, h);
+        const int cx = x + prefixWidth(utf8Decode(Text), caret_);
+        canvas.line(cx, y, cx, y + h - 1, Font.get().color);
+    }
+}
+
+}

@@ -1,0 +1,89 @@
+#include "Font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "Errors.h"
+
+namespace plat {
+
+namespace {
+
+struct Candidate {
+    const char* family;
+    const char* package;
+};
+
+// The families the window descriptions name, served by fonts that Debian ships. Any other
+// family is looked up as it is.
+std::vector<Candidate> candidatesFor(const std::string& family)
+{
+    if (strcasecmp(family.c_str(), "Monotype Corsiva") == 0)
+        return {{"TeX Gyre Chorus", "fonts-texgyre"}, {"Z003", "fonts-urw-base35"}};
+    if (strcasecmp(family.c_str(), "MS Sans Serif") == 0)
+        return {{"DejaVu Sans", "fonts-dejavu-core"}};
+    return {{family.c_str(), nullptr}};
+}
+
+// The file of the face fontconfig matches for the family, or "" when its best match is another
+// family (fontconfig always answers with something).
+std::string matchFamily(const char* family, bool italic)
+{
+    static bool initialised = FcInit();
+    if (!initialised)
+        return "";
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::string file;
+    if (match) {
+        bool sameFamily = false;
+        FcChar8* got = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &got) == FcResultMatch; ++i) {
+            if (strcasecmp(reinterpret_cast<const char*>(got), family) == 0) {
+                sameFamily = true;
+                break;
+            }
+        }
+        FcChar8* path = nullptr;
+        if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    return file;
+}
+
+}
+
+std::string resolveFontFile(const std::string& family, bool italic)
+{
+    static std::map<std::pair<std::string, bool>, std::string> cache;
+    auto key = std::make_pair(family, italic);
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+
+    const std::vector<Candidate> candidates = candidatesFor(family);
+    for (const Candidate& c : candidates) {
+        std::string file = matchFamily(c.family, italic);
+        if (!file.empty())
+            return cache[key] = file;
+    }
+    std::string message = "Font \"" + family + "\" is not installed";
+    if (candidates.front().package) {
+        message += ": it is drawn with \"" + std::string(candidates.front().family) +
+                   "\", install the Debian package " + candidates.front().package;
+    }
+    throw EFontError(message);
+}
+
+}
