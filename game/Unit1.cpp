@@ -1,5 +1,191 @@
 #include "game/Unit1.h"
 
-TForm1::TForm1(plat::Application& app) : plat::Form(app) {}
+#include <type_traits>
 
-void TForm1::FormCreate() { }
+#include "assets/Assets.h"
+#include "game/WindowDescription.h"
+
+namespace wd = window_description;
+
+TForm1::TForm1(plat::Application& app) : plat::Form(app)
+{
+    const wd::WindowEntry& w = wd::window();
+    Caption = w.caption;
+    Left = w.left;
+    Top = w.top;
+    ClientWidth = w.clientWidth;
+    ClientHeight = w.clientHeight;
+    BackgroundColor = plat::clBtnFace;
+
+    auto placeControl = [](plat::Control& c, const wd::Entry& e) {
+        c.Left = e.left;
+        c.Top = e.top;
+        c.Visible = e.visible;
+    };
+    auto bindHandler = [this](std::function<void()>& event, wd::Handler handler) {
+        if (handler)
+            event = [this, handler] { (this->*handler)(); };
+    };
+
+    for (const wd::Entry& e : wd::components()) {
+        std::visit(
+            [&](auto field) {
+                using Field = decltype(field);
+                if constexpr (std::is_same_v<Field, wd::ImageField>) {
+                    Image* c = add<Image>(e.name);
+                    placeControl(*c, e);
+                    c->Width = e.width;
+                    c->Height = e.height;
+                    c->Transparent = e.transparent;
+                    c->Picture = assets::picture(e.picture);
+                    this->*field = c;
+                } else if constexpr (std::is_same_v<Field, wd::LabelField>) {
+                    Label* c = add<Label>(e.name);
+                    placeControl(*c, e);
+                    c->Font = wd::font(e.font, Font);
+                    c->Caption = e.caption;
+                    this->*field = c;
+                } else if constexpr (std::is_same_v<Field, wd::ButtonField>) {
+                    Button* c = add<Button>(e.name);
+                    placeControl(*c, e);
+                    c->Width = e.width;
+                    c->Height = e.height;
+                    c->Enabled = e.enabled;
+                    c->Font = wd::font(e.font, Font);
+                    c->Caption = e.caption;
+                    if (e.picture)
+                        c->Glyph = assets::picture(e.picture);
+                    bindHandler(c->OnClick, e.handler);
+                    this->*field = c;
+                } else {
+                    Timer* t = add<Timer>(e.name);
+                    if (e.interval > 0)
+                        t->Interval = e.interval;
+                    t->Enabled = e.enabled;
+                    bindHandler(t->OnTimer, e.handler);
+                    this->*field = t;
+                }
+            },
+            e.field);
+    }
+
+    OnCreate = [this] { FormCreate(); };
+    OnKeyPress = [this](char32_t& key) { FormKeyPress(key); };
+    OnCloseQuery = [this](bool& CanClose) { FormCloseQuery(CanClose); };
+}
+
+void TForm1::FormCreate()
+{
+    ClientHeight = 700;
+    ClientWidth = 900;
+
+    Image1->Left = 600;
+    Image1->Width = 300;
+    Image1->Height = 600;
+    Image2->Top = 500;
+    Image2->Width = 900;
+    Image2->Height = 200;
+
+    auto place = [](plat::Control* c, int left, int top) {
+        c->Left = left;
+        c->Top = top;
+    };
+    auto size = [](Image* p, int width, int height) {
+        p->Width = width;
+        p->Height = height;
+    };
+    place(CasL, 650, 30);
+    place(Label1, 830, 90);
+    place(Label10, 720, 180);
+    place(Label2, 740, 150);
+    place(Label3, 650, 60);
+    place(Label4, 650, 90);
+    place(Label5, 650, 120);
+    place(Label6, 650, 150);
+    place(Label7, 650, 300);
+    place(Label8, 740, 300);
+    place(Label9, 650, 180);
+    place(LevelL, 720, 60);
+
+    for (int i = 0; i < 8; ++i)
+        size(hunterPicture(i), 40, 40);
+    size(pozadi, 600, 500);
+    for (int k = 1; k <= 5; ++k) {
+        ArrowSlot s = arrowSlot(k);
+        size(s.pictures[0], 15, 3);
+        size(s.pictures[1], 3, 15);
+        size(s.pictures[2], 15, 3);
+        size(s.pictures[3], 3, 15);
+    }
+    place(SipyL, 790, 120);
+    for (Image* cone : {Siska11, Siska12, Siska13, Siska14, Siska21, Siska22, Siska23, Siska24, Siska31, Siska32,
+                        Siska33, Siska34, Siska41, Siska42, Siska43, Siska44, Siska51, Siska52, Siska53, Siska54})
+        size(cone, 10, 10);
+
+    place(SpeedButton1, 250, 550);
+    place(SpeedButton2, 630, 430);
+    place(SpeedButton3, 720, 430);
+    place(SpeedButton4, 810, 430);
+
+    for (int k = 1; k <= 5; ++k) {
+        Tree t = tree(k);
+        for (Image* p : t.pictures)
+            size(p, 40, 40);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        Squirrel s = squirrel(k);
+        for (Image* p : s.pictures)
+            size(p, 40, 40);
+    }
+
+    level = 1;
+    squirrelDir1 = 1;
+    squirrelDir2 = 2;
+    weapon = 'M';
+    heading = 'D';
+    arrowsOwned = 1;
+    coneFrame1 = 1;
+    gold = 0;
+    prestige = 0;
+    maxLives = 3;
+    lives = 3;
+}
+
+TForm1::Squirrel TForm1::squirrel(int k)
+{
+    switch (k) {
+    case 1: return {{V11, V12, V13, V14}, V1T, V1ST, squirrelDir1};
+    case 2: return {{V21, V22, V23, V24}, V2T, V2ST, squirrelDir2};
+    case 3: return {{V31, V32, V33, V34}, V3T, V3ST, squirrelDir3};
+    case 4: return {{V41, V42, V43, V44}, V4T, V4ST, squirrelDir4};
+    default: return {{V51, V52, V53, V54}, V5T, V5ST, squirrelDir5};
+    }
+}
+
+TForm1::ArrowSlot TForm1::arrowSlot(int k)
+{
+    switch (k) {
+    case 1: return {{Sip1, Sip2, Sip3, Sip4}, SipT1, arrowHeading1, arrowTicks1};
+    case 2: return {{Sip11, Sip12, Sip13, Sip14}, SipT2, arrowHeading2, arrowTicks2};
+    case 3: return {{Sip21, Sip22, Sip23, Sip24}, SipT3, arrowHeading3, arrowTicks3};
+    case 4: return {{Sip31, Sip32, Sip33, Sip34}, SipT4, arrowHeading4, arrowTicks4};
+    default: return {{Sip41, Sip42, Sip43, Sip44}, SipT5, arrowHeading5, arrowTicks5};
+    }
+}
+
+TForm1::Tree TForm1::tree(int k)
+{
+    switch (k) {
+    case 1: return {{Strom11, Strom12, Strom13}, StromST1, StromT1};
+    case 2: return {{Strom21, Strom22, Strom23}, StromST2, StromT2};
+    case 3: return {{Strom31, Strom32, Strom33}, StromST3, StromT3};
+    case 4: return {{Strom41, Strom42, Strom43}, StromST4, StromT4};
+    default: return {{Strom51, Strom52, Strom53}, StromST5, StromT5};
+    }
+}
+
+TForm1::Image* TForm1::hunterPicture(int index) const
+{
+    Image* const pictures[8] = {LV1, LV2, LV3, LV4, LV1L, LV2L, LV3L, LV4L};
+    return pictures[index];
+}

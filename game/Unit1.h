@@ -64,6 +64,32 @@ public:
     // The results window, shown modally by the game over.
     TForm2* Form2 = nullptr;
 
+    // Sprite groups by the game's numbering 1..5: each rule is written once and takes a group.
+    struct Squirrel {
+        Image* pictures[4];  // right (master), down, left, up
+        Timer* move;
+        Timer* turn;
+        int32_t& direction;
+    };
+    struct ArrowSlot {
+        Image* pictures[4];  // right, down, left, up
+        Timer* timer;
+        char& heading;
+        int32_t& ticks;
+    };
+    struct Tree {
+        Image* pictures[3];  // plain (master), peeking, throwing
+        Timer* schedule;
+        Timer* animation;
+    };
+    Squirrel squirrel(int k);
+    ArrowSlot arrowSlot(int k);
+    Tree tree(int k);
+    // The hunter's eight pictures: sword right, down, left, up, then bow right, down, left, up.
+    Image* hunterPicture(int index) const;
+    // The one picture the picture table gives for the present heading and weapon.
+    Image* shownHunterPicture() const;
+
     // Window events.
     void FormCreate();
     void FormKeyPress(char32_t& key);
@@ -104,6 +130,9 @@ public:
     void V3STTimer();
     void V4STTimer();
     void V5STTimer();
+    void turnSquirrel(int32_t& direction, Timer* turnTimer);
+    // The dead-squirrel count lives only in Label1's caption.
+    void countDeadSquirrel();
 
     // Trees and cones (Trees.cpp).
     void pohybstromu(Image* plain, Image* peeking, Image* throwing, Timer* coneTimer, Timer* animationTimer, int32_t step);
@@ -130,6 +159,7 @@ public:
 
     // Level start (LevelStart.cpp).
     void SpeedButton1Click();
+    void placeOnMeadow(Image* picture);
 
     // Level clock, level end and game over (Clock.cpp).
     void CasTTimer();
