@@ -1,9 +1,130 @@
 #include "game/Unit1.h"
 
-void TForm1::FormKeyPress(char32_t& /*key*/) { }
-void TForm1::LVTTimer() { }
-void TForm1::blikTTimer() { }
-void TForm1::provereninakillV(Image* /*master*/, Image* /*second*/, Image* /*third*/, Image* /*fourth*/) { }
-void TForm1::provereninakillL(Image* /*t1*/, Image* /*t2*/, Image* /*t3*/, Image* /*t4*/, Image* /*t5*/) { }
-void TForm1::vzitisipu(Image* /*right*/, Image* /*down*/, Image* /*left*/, Image* /*up*/, Timer* /*timer*/) { }
-void TForm1::hurt() { }
+#include "platform/Text.h"
+
+namespace {
+
+char upper(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') ? static_cast<char>(c - U'a' + U'A') : static_cast<char>(c);
+}
+
+}
+
+TForm1::Image* TForm1::shownHunterPicture() const
+{
+    const int bow = weapon == 'M' ? 0 : 4;
+    switch (heading) {
+    case 'D': return hunterPicture(bow + 0);
+    case 'S': return hunterPicture(bow + 1);
+    case 'A': return hunterPicture(bow + 2);
+    default: return hunterPicture(bow + 3);  // 'W'
+    }
+}
+
+void TForm1::FormKeyPress(char32_t& key)
+{
+    // Characters beyond ASCII can never be one of the game's letters.
+    if (key > 0x7F)
+        return;
+    const char k = upper(key);
+    if (k == 'F') {
+        weapon = upper(static_cast<unsigned char>(weapon)) == 'M' ? 'L' : 'M';
+        return;
+    }
+    if (k == 'A' || k == 'D' || k == 'S' || k == 'W')
+        heading = k;
+    else if (k == 'E' && upper(static_cast<unsigned char>(weapon)) == 'L' && quiver > 0)
+        looseArrow();
+}
+
+void TForm1::LVTTimer()
+{
+    SipyL->Caption = plat::IntToStr(quiver);
+
+    // The hunter wraps before he steps.
+    if (LV1->Left < -15)
+        LV1->Left = 580;
+    if (LV1->Left > 580)
+        LV1->Left = -15;
+    if (LV1->Top < -15)
+        LV1->Top = 485;
+    if (LV1->Top > 485)
+        LV1->Top = -15;
+
+    switch (heading) {
+    case 'A': LV1->Left -= 10; break;
+    case 'D': LV1->Left += 10; break;
+    case 'S': LV1->Top += 10; break;
+    case 'W': LV1->Top -= 10; break;
+    }
+
+    for (int i = 1; i < 8; ++i) {
+        hunterPicture(i)->Left = LV1->Left;
+        hunterPicture(i)->Top = LV1->Top;
+    }
+
+    Image* shown = shownHunterPicture();
+    for (int i = 0; i < 8; ++i)
+        hunterPicture(i)->Visible = hunterPicture(i) == shown;
+
+    for (int k = 1; k <= 5; ++k) {
+        Squirrel s = squirrel(k);
+        provereninakillV(s.pictures[0], s.pictures[1], s.pictures[2], s.pictures[3]);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        ArrowSlot s = arrowSlot(k);
+        vzitisipu(s.pictures[0], s.pictures[1], s.pictures[2], s.pictures[3], s.timer);
+    }
+    provereninakillL(Strom11, Strom21, Strom31, Strom41, Strom51);
+}
+
+void TForm1::provereninakillV(Image* master, Image* second, Image* third, Image* fourth)
+{
+    if (!jev(LV1, master))
+        return;
+    // Only the sword pictures count; the blink never hides them during this tick.
+    if (LV1->Visible || LV2->Visible || LV3->Visible || LV4->Visible) {
+        countDeadSquirrel();
+        killV(master, second, third, fourth);
+    } else {
+        hurt();
+    }
+}
+
+void TForm1::provereninakillL(Image* t1, Image* t2, Image* t3, Image* t4, Image* t5)
+{
+    for (Image* t : {t1, t2, t3, t4, t5})
+        if (jev(LV1, t)) {
+            hurt();
+            return;
+        }
+}
+
+void TForm1::vzitisipu(Image* right, Image* down, Image* left, Image* up, Timer* timer)
+{
+    for (Image* p : {right, down, left, up})
+        if (jevS(p, LV1) && p->Visible && !timer->Enabled) {
+            p->Visible = false;
+            ++quiver;
+        }
+}
+
+void TForm1::hurt()
+{
+    if (blikT->Enabled)
+        return;
+    --lives;
+    Label2->Caption = plat::IntToStr(lives);
+    blikT->Enabled = true;
+    blinkTicks = 0;
+}
+
+void TForm1::blikTTimer()
+{
+    ++blinkTicks;
+    Image* p = shownHunterPicture();
+    p->Visible = !p->Visible;
+    if (blinkTicks > 15)
+        blikT->Enabled = false;
+}
