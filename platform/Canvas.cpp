@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -177,21 +178,39 @@ void Canvas::fillRect(const Rect& r, Color c)
 
 void Canvas::frameRect(const Rect& r, Color c)
 {
-    if (impl_->clipEmpty || r.width <= 0 || r.height <= 0)
+    if (r.width <= 0 || r.height <= 0)
         return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_Rect s{r.left, r.top, r.width, r.height};
-    SDL_RenderDrawRect(renderer_, &s);
+    fillRect({r.left, r.top, r.width, 1}, c);
+    fillRect({r.left, r.bottom() - 1, r.width, 1}, c);
+    fillRect({r.left, r.top, 1, r.height}, c);
+    fillRect({r.right() - 1, r.top, 1, r.height}, c);
 }
 
+// Lines are drawn as filled rectangles: the software renderer draws no lines or points on the
+// 24-bit surfaces the headless windows use, and this way both ends are always included.
 void Canvas::line(int x1, int y1, int x2, int y2, Color c)
 {
-    if (impl_->clipEmpty)
+    if (x1 == x2 || y1 == y2) {
+        fillRect({std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1}, c);
         return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderDrawLine(renderer_, x1, y1, x2, y2);
+    }
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        fillRect({x1, y1, 1, 1}, c);
+        if (x1 == x2 && y1 == y2)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
 }
 
 void Canvas::drawPicture(const Picture& picture, int x, int y, bool transparent)
