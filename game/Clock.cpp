@@ -1,5 +1,113 @@
-#include "game/Unit1.h"
+#include <cstdint>
+#include <string>
 
-void TForm1::CasTTimer() { }
-void TForm1::vysledkovalistina() { }
-void TForm1::FormCloseQuery(bool& /*CanClose*/) { }
+#include "game/Unit1.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "results/Unit2.h"
+
+void TForm1::CasTTimer()
+{
+    const double r = levelEnd - plat::Now();
+    const int64_t hundredthsLeft = static_cast<int64_t>(r * 24 * 3600 * 100);
+    std::string hundredths = plat::IntToStr(hundredthsLeft % 100);
+    if (plat::utf8Length(hundredths) < 2)
+        hundredths = "0" + hundredths;
+    CasL->Caption = plat::formatTimeOfDay(r) + "." + hundredths;
+
+    // Lives before time: a last life lost in the tick the time runs out ends the game once.
+    if (lives <= 0) {
+        vysledkovalistina();
+        return;
+    }
+    if (levelEnd - plat::Now() > 0)
+        return;
+
+    // The level rises before anything stops; after level 10 the game ends inside the level end,
+    // and the remaining steps then run on the reset game.
+    level += 1;
+    if (level >= 11) {
+        level = 10;
+        vysledkovalistina();
+    }
+    CasT->Enabled = false;
+    SpeedButton1->Enabled = true;
+    stopAndHide();
+    CasL->Caption = "00:00:00:00";
+    enabledKT();
+}
+
+void TForm1::stopAndHide()
+{
+    LVT->Enabled = false;
+    for (int k = 1; k <= 5; ++k) {
+        Squirrel s = squirrel(k);
+        s.move->Enabled = false;
+        s.turn->Enabled = false;
+    }
+    for (int k = 1; k <= 5; ++k) {
+        Tree t = tree(k);
+        t.schedule->Enabled = false;
+        t.animation->Enabled = false;
+    }
+
+    for (Image* p : {LV1, LV1L, LV2, LV2L, LV3, LV3L, LV4, LV4L})
+        p->Visible = false;
+    for (int k = 1; k <= 5; ++k)
+        for (Image* p : squirrel(k).pictures)
+            p->Visible = false;
+    for (int k = 1; k <= 5; ++k)
+        for (Image* p : tree(k).pictures)
+            p->Visible = false;
+    for (int k = 1; k <= 5; ++k)
+        for (Image* p : arrowSlot(k).pictures)
+            p->Visible = false;
+    for (int k = 1; k <= 5; ++k)
+        arrowSlot(k).timer->Enabled = false;
+
+    for (int k = 1; k <= 5; ++k)
+        for (Image* p : thrower(k).cone)
+            p->Visible = false;
+    for (int k = 1; k <= 5; ++k)
+        thrower(k).flight->Enabled = false;
+}
+
+void TForm1::vysledkovalistina()
+{
+    CasT->Enabled = false;
+    stopAndHide();
+    CasL->Caption = "00:00:00:00";
+
+    // The results window reads the finished game's level and prestige, so it comes before the reset.
+    Form2->ShowModal();
+
+    level = 1;
+    SpeedButton1->Enabled = true;
+    weapon = 'M';
+    heading = 'D';
+    arrowsOwned = 1;
+    gold = 0;
+    prestige = 0;
+    maxLives = 3;
+    lives = 3;
+    Label1->Caption = "0";
+    SipyL->Caption = plat::IntToStr(arrowsOwned);
+    Label2->Caption = plat::IntToStr(lives);
+    Label10->Caption = plat::IntToStr(gold);
+    Label8->Caption = plat::IntToStr(prestige);
+
+    // The overlap tests ignore visibility, so actors out of play must lie off the meadow.
+    for (int k = 1; k <= 5; ++k)
+        for (Image* p : tree(k).pictures)
+            p->Left = 1000;
+    for (int k = 1; k <= 5; ++k)
+        for (Image* p : squirrel(k).pictures)
+            p->Left = 1000;
+}
+
+void TForm1::FormCloseQuery(bool& /*CanClose*/)
+{
+    // The results window's own close button asked for this close; the results were shown already.
+    if (!Form2->closing)
+        vysledkovalistina();
+}

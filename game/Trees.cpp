@@ -1,23 +1,182 @@
-#include "game/Unit1.h"
+#include <cmath>
+#include <cstdlib>
 
-void TForm1::pohybstromu(Image* /*plain*/, Image* /*peeking*/, Image* /*throwing*/, Timer* /*coneTimer*/, Timer* /*animationTimer*/, int32_t /*step*/) { }
-void TForm1::Otacenisisky(Image* /*f1*/, Image* /*f2*/, Image* /*f3*/, Image* /*f4*/, int32_t /*frame*/) { }
-int32_t TForm1::smerx(const Image* /*cone*/) { return 0; }
-int32_t TForm1::smery(const Image* /*cone*/) { return 0; }
-void TForm1::Pohybsisek(Image* /*cone*/, Timer* /*coneTimer*/, int32_t /*stepX*/, int32_t /*stepY*/) { }
-void TForm1::provereninakillLS(Image* /*cone*/) { }
-void TForm1::StromST1Timer() { }
-void TForm1::StromST2Timer() { }
-void TForm1::StromST3Timer() { }
-void TForm1::StromST4Timer() { }
-void TForm1::StromST5Timer() { }
-void TForm1::StromT1Timer() { }
-void TForm1::StromT2Timer() { }
-void TForm1::StromT3Timer() { }
-void TForm1::StromT4Timer() { }
-void TForm1::StromT5Timer() { }
-void TForm1::SiskaT1Timer() { }
-void TForm1::SiskaT2Timer() { }
-void TForm1::SiskaT3Timer() { }
-void TForm1::SiskaT4Timer() { }
-void TForm1::SiskaT5Timer() { }
+#include "game/Unit1.h"
+#include "platform/Random.h"
+
+TForm1::Thrower TForm1::thrower(int k)
+{
+    switch (k) {
+    case 1:
+        return {{Strom11, Strom12, Strom13}, {Siska11, Siska12, Siska13, Siska14}, StromST1, StromT1, SiskaT1,
+                treeStep1, coneFrame1, coneTicks1, coneStepX1, coneStepY1};
+    case 2:
+        return {{Strom21, Strom22, Strom23}, {Siska21, Siska22, Siska23, Siska24}, StromST2, StromT2, SiskaT2,
+                treeStep2, coneFrame2, coneTicks2, coneStepX2, coneStepY2};
+    case 3:
+        return {{Strom31, Strom32, Strom33}, {Siska31, Siska32, Siska33, Siska34}, StromST3, StromT3, SiskaT3,
+                treeStep3, coneFrame3, coneTicks3, coneStepX3, coneStepY3};
+    case 4:
+        return {{Strom41, Strom42, Strom43}, {Siska41, Siska42, Siska43, Siska44}, StromST4, StromT4, SiskaT4,
+                treeStep4, coneFrame4, coneTicks4, coneStepX4, coneStepY4};
+    default:
+        return {{Strom51, Strom52, Strom53}, {Siska51, Siska52, Siska53, Siska54}, StromST5, StromT5, SiskaT5,
+                treeStep5, coneFrame5, coneTicks5, coneStepX5, coneStepY5};
+    }
+}
+
+// The throw scheduler: a new random pause, or a look again in a second while the cone is in the
+// air. Enabling a running animation timer keeps its rhythm.
+void TForm1::scheduleThrow(const Thrower& t)
+{
+    t.schedule->Interval = 2000 + plat::Random(11000);
+    if (t.flight->Enabled) {
+        t.schedule->Interval = 1000;
+        return;
+    }
+    t.animation->Enabled = true;
+    t.ticks = 1;
+    t.step = 1;
+}
+
+void TForm1::animateTree(const Thrower& t)
+{
+    // The cone leaves from the tree's top-left corner; its other frames follow at the first flight tick.
+    if (t.step == 2) {
+        t.cone[0]->Left = t.tree[0]->Left;
+        t.cone[0]->Top = t.tree[0]->Top;
+    }
+    pohybstromu(t.tree[0], t.tree[1], t.tree[2], t.flight, t.animation, t.step);
+    t.step += 1;
+}
+
+void TForm1::flyCone(const Thrower& t)
+{
+    Otacenisisky(t.cone[0], t.cone[1], t.cone[2], t.cone[3], t.frame);
+    t.frame += 1;
+    if (t.frame > 4)
+        t.frame = 1;
+    // The course is aimed once, at the first tick after the scheduler's reset.
+    if (t.ticks == 1) {
+        t.stepY = smerx(t.cone[0]);
+        t.stepX = smery(t.cone[0]);
+    }
+    Pohybsisek(t.cone[0], t.flight, t.stepX, t.stepY);
+    t.ticks += 1;
+    for (int i = 1; i < 4; ++i)
+        t.cone[i]->Left = t.cone[0]->Left;
+    for (int i = 1; i < 4; ++i)
+        t.cone[i]->Top = t.cone[0]->Top;
+}
+
+void TForm1::pohybstromu(Image* plain, Image* peeking, Image* throwing, Timer* coneTimer, Timer* animationTimer,
+                         int32_t step)
+{
+    switch (step) {
+    case 1:
+        plain->Visible = false;
+        peeking->Visible = true;
+        break;
+    case 2:
+        peeking->Visible = false;
+        throwing->Visible = true;
+        coneTimer->Enabled = true;
+        break;
+    case 3:
+        throwing->Visible = false;
+        peeking->Visible = true;
+        break;
+    case 4:
+        peeking->Visible = false;
+        plain->Visible = true;
+        animationTimer->Enabled = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::Otacenisisky(Image* f1, Image* f2, Image* f3, Image* f4, int32_t frame)
+{
+    switch (frame) {
+    case 1:
+        f1->Visible = true;
+        f4->Visible = false;
+        break;
+    case 2:
+        f2->Visible = true;
+        f1->Visible = false;
+        break;
+    case 3:
+        f3->Visible = true;
+        f2->Visible = false;
+        break;
+    case 4:
+        f4->Visible = true;
+        f3->Visible = false;
+        break;
+    default:  // frame 0: a cone that never flew shows nothing on its first tick
+        break;
+    }
+}
+
+// The cone aims at the hunter's top-left corner. smerx gives the vertical step, smery the
+// horizontal one; squares are integers, root and quotient floating point, truncated toward zero.
+int32_t TForm1::smerx(const Image* cone)
+{
+    const int32_t dx = cone->Left - LV1->Left;
+    const int32_t dy = cone->Top - LV1->Top;
+    if (dy == 0)
+        return 0;
+    const int32_t v = static_cast<int32_t>(30 * std::abs(dy) / std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    return dy < 0 ? v : -v;
+}
+
+int32_t TForm1::smery(const Image* cone)
+{
+    const int32_t dx = cone->Left - LV1->Left;
+    const int32_t dy = cone->Top - LV1->Top;
+    if (dx == 0)
+        return 0;
+    const int32_t h = static_cast<int32_t>(30 * std::abs(dx) / std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    return dx < 0 ? h : -h;
+}
+
+void TForm1::Pohybsisek(Image* cone, Timer* coneTimer, int32_t stepX, int32_t stepY)
+{
+    cone->Left += stepX;
+    cone->Top += stepY;
+    if (jevS(LV1, cone))
+        provereninakillLS(cone);
+    // A hit does not stop the cone; only leaving the meadow by more than 50 pixels does.
+    if (cone->Top < -50)
+        coneTimer->Enabled = false;
+    if (cone->Top > 550)
+        coneTimer->Enabled = false;
+    if (cone->Left < -50)
+        coneTimer->Enabled = false;
+    if (cone->Left > 650)
+        coneTimer->Enabled = false;
+}
+
+void TForm1::provereninakillLS(Image* cone)
+{
+    if (jev(LV1, cone) && !blikT->Enabled)
+        hurt();
+}
+
+void TForm1::StromST1Timer() { scheduleThrow(thrower(1)); }
+void TForm1::StromST2Timer() { scheduleThrow(thrower(2)); }
+void TForm1::StromST3Timer() { scheduleThrow(thrower(3)); }
+void TForm1::StromST4Timer() { scheduleThrow(thrower(4)); }
+void TForm1::StromST5Timer() { scheduleThrow(thrower(5)); }
+void TForm1::StromT1Timer() { animateTree(thrower(1)); }
+void TForm1::StromT2Timer() { animateTree(thrower(2)); }
+void TForm1::StromT3Timer() { animateTree(thrower(3)); }
+void TForm1::StromT4Timer() { animateTree(thrower(4)); }
+void TForm1::StromT5Timer() { animateTree(thrower(5)); }
+void TForm1::SiskaT1Timer() { flyCone(thrower(1)); }
+void TForm1::SiskaT2Timer() { flyCone(thrower(2)); }
+void TForm1::SiskaT3Timer() { flyCone(thrower(3)); }
+void TForm1::SiskaT4Timer() { flyCone(thrower(4)); }
+void TForm1::SiskaT5Timer() { flyCone(thrower(5)); }

@@ -141,6 +141,24 @@ public:
     int32_t smery(const Image* cone);
     void Pohybsisek(Image* cone, Timer* coneTimer, int32_t stepX, int32_t stepY);
     void provereninakillLS(Image* cone);
+    // One tree with its cone: pictures, timers and the per-tree variables, so that each rule is
+    // written once and every handler passes its own tree.
+    struct Thrower {
+        Image* tree[3];  // plain (master), peeking, throwing
+        Image* cone[4];  // rotation frames 1 (master) .. 4
+        Timer* schedule;
+        Timer* animation;
+        Timer* flight;
+        int32_t& step;
+        int32_t& frame;
+        int32_t& ticks;
+        int32_t& stepX;
+        int32_t& stepY;
+    };
+    Thrower thrower(int k);
+    void scheduleThrow(const Thrower& t);
+    void animateTree(const Thrower& t);
+    void flyCone(const Thrower& t);
     void StromST1Timer();
     void StromST2Timer();
     void StromST3Timer();
@@ -164,6 +182,8 @@ public:
     // Level clock, level end and game over (Clock.cpp).
     void CasTTimer();
     void vysledkovalistina();
+    // Stops every actor's timer and hides every actor's picture; the blink is left to run.
+    void stopAndHide();
 
     // Shop (Shop.cpp).
     void enabledKT();
