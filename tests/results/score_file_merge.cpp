@@ -1,6 +1,8 @@
 // Where a save puts the entry, what it keeps of the old table, and what a load hands over.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ScoreTestSupport.h"
 #include "platform/Errors.h"
 
@@ -175,6 +177,34 @@ TEST(ScoreRecordLayout, IntegersLieLittleEndianAtBytes26And30)
         EXPECT_EQ(back.level(), c.level);
         EXPECT_EQ(back.name(), "ab");
     }
+}
+
+}
+
+namespace {
+
+using OldTable = InTempDir;
+
+// A table as the old program left it: names in code page 1250, leftovers after the names.
+TEST_F(OldTable, ReadsBackTheSameAndKeepsItsBytesThroughASave)
+{
+    const char* fixtures = std::getenv("LOVEC_FIXTURES");
+    ASSERT_NE(fixtures, nullptr);
+    const Bytes old = readFile(std::string(fixtures) + "/results/cp1250_table.dat");
+    ASSERT_EQ(old.size(), 4u * 34);
+    writeFile("data.dat", old);
+
+    ScoreFile file;
+    const std::vector<Entry> shown = {{"Čeněk Šťastný", 2300, 7}, {"Žofie", 1200, 4}, {"lovec", 100, 1}, {"", 0, 1}};
+    EXPECT_EQ(load(file), shown);
+
+    int32_t prestige = 150, level = 2;
+    ASSERT_TRUE(file.save("Žofie", prestige, level));
+    Bytes now = readFile("data.dat");
+    ASSERT_EQ(now.size(), 5u * 34);
+    EXPECT_EQ(Bytes(now.begin(), now.begin() + 68), Bytes(old.begin(), old.begin() + 68));
+    EXPECT_EQ(Bytes(now.begin() + 68, now.begin() + 102), recordBytes({"\x8E" "ofie", 150, 2}));
+    EXPECT_EQ(Bytes(now.begin() + 102, now.end()), Bytes(old.begin() + 68, old.end()));
 }
 
 }
