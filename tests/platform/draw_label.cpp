@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/headless/Headless.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr Color kPanel{200, 170, 120};
+
+Font displayFont(int height)
+{
+    Font f;
+    f.family = "Monotype Corsiva";
+    f.height = height;
+    f.bold = true;
+    f.italic = true;
+    f.color = clMaroon;
+    return f;
+}
+
+class DrawLabel : public ::testing::Test {
+protected:
+    DrawLabel()
+    {
+        form = drive.app().CreateForm<Form>();
+        form->ClientWidth = 300;
+        form->ClientHeight = 60;
+        std::vector<uint8_t> wood(300 * 60 * 3);
+        for (size_t i = 0; i < wood.size(); i += 3) {
+            wood[i] = kPanel.r;
+            wood[i + 1] = kPanel.g;
+            wood[i + 2] = kPanel.b;
+        }
+        panel = form->add<Image>("panel");
+        panel->Width = 300;
+        panel->Height = 60;
+        panel->Picture = Picture::fromRgb("wood", 300, 60, std::move(wood));
+        label = form->add<Label>("label");
+        label->Font = displayFont(25);
+        label->Left = 10;
+        label->Top = 10;
+        form->Show();
+    }
+
+    Headless drive;
+    Form* form = nullptr;
+    Image* panel = nullptr;
+    Label* label = nullptr;
+};
+
+}
+
+TEST_F(DrawLabel, SizeFollowsCaptionAndFont)
+{
+    label->Caption = "0";
+    const int oneDigit = label->Width, lineHeight = label->Height;
+    EXPECT_GT(oneDigit, 0);
+    label->Caption = "100";
+    EXPECT_GT(label->Width, oneDigit) << "the count grows, so does its label";
+    EXPECT_EQ(label->Height, lineHeight);
+    label->Caption = "Mrtvých veverek:";
+    int w = 0, h = 0;
+    Canvas::measureText("Mrtvých veverek:", displayFont(25), w, h);
+    EXPECT_EQ(label->Width, w);
+    EXPECT_EQ(label->Height, h);
+    label->Font = displayFont(27);
+    EXPECT_GT(label->Width, w) << "a font change resizes too";
+    EXPECT_GT(label->Height, h);
+    label->Caption = "";
+    EXPECT_EQ(label->Width, 0);
+}
+
+TEST_F(DrawLabel, TextInItsColourOverAShowingBackground)
+{
+    label->Caption = "Šípů v toulci:";
+    RgbImage shot = drive.render(*form);
+    int maroon = 0, panelShows = 0, other = 0;
+    for (int y = label->Top; y < label->Top + label->Height; ++y) {
+        for (int x = label->Left; x < label->Left + label->Width; ++x) {
+            const Color c = shot.pixel(x, y);
+            if (c == clMaroon)
+                ++maroon;
+            else if (c == kPanel)
+                ++panelShows;
+            else
+                ++other;
+        }
+    }
+    EXPECT_GT(maroon, 50) << "the strokes are maroon";
+    EXPECT_GT(panelShows, maroon) << "between the letters the panel shows through";
+    EXPECT_GT(other, 0) << "edges are smoothed into the panel";
+    EXPECT_EQ(shot.pixel(label->Left + label->Width + 2, label->Top + 5), kPanel);
+}
+
+TEST_F(DrawLabel, ACaptionChangeShowsAtTheNextPaint)
+{
+    label->Caption = "1";
+    const RgbImage before = drive.render(*form);
+    label->Caption = "2";
+    const RgbImage after = drive.render(*form);
+    EXPECT_NE(before.rgb, after.rgb);
+    label->Caption = "1";
+    EXPECT_EQ(drive.render(*form).rgb, before.rgb) << "the same caption draws the same pixels";
+}
