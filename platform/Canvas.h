@@ -12,7 +12,8 @@ namespace plat {
 
 // Drawing onto a form's client area. The SDL window backend and the headless backend both draw
 // through this one class on an SDL renderer (the headless one a software renderer on a surface),
-// so rendered test pixels come from the same code as the window's.
+// so rendered test pixels come from the same code as the window's. It caches textures of its
+// renderer, so it must be destroyed before the renderer.
 class Canvas {
 public:
     explicit Canvas(SDL_Renderer* renderer);

@@ -23,7 +23,8 @@ constexpr Color kDarkShadow{64, 64, 64};
 Edit::Edit(Form& owner, std::string name) : Control(owner, std::move(name))
 {
     Text.setHook([this](auto&, const std::string& now) {
-        // Text set from outside puts the caret after its last character.
+        // Text set from outside puts the caret after its last character (there is no selection, so
+        // the classic select-all on entering the box is left out).
         caret_ = editing_ ? std::min(caret_, utf8Length(now)) : utf8Length(now);
         scrollToCaret();
         invalidate();
