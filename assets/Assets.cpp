@@ -1,13 +1,20 @@
 #include "assets/Assets.h"
 
+#include <map>
+
 #include "platform/Errors.h"
 
 namespace assets {
 
+namespace embedded {
+extern const Asset table[];
+extern const size_t count;
+}
+
 const std::vector<Asset>& all()
 {
-    static const std::vector<Asset> none;
-    return none;
+    static const std::vector<Asset> files(embedded::table, embedded::table + embedded::count);
+    return files;
 }
 
 const Asset* find(const std::string& name)
@@ -20,10 +27,15 @@ const Asset* find(const std::string& name)
 
 std::shared_ptr<const plat::Picture> picture(const std::string& name)
 {
+    static std::map<std::string, std::shared_ptr<const plat::Picture>> decoded;
+    if (auto it = decoded.find(name); it != decoded.end())
+        return it->second;
     const Asset* a = find(name);
     if (!a)
         throw plat::EPictureError("Picture " + name + " is missing");
-    return plat::Picture::decode(name, a->data, a->size);
+    auto pic = plat::Picture::decode(name, a->data, a->size);
+    decoded.emplace(name, pic);
+    return pic;
 }
 
 }
