@@ -37,6 +37,9 @@ void require(bool ok, const char* what)
     }
 }
 
+// memcmp that allows empty ranges (whose pointers may be null).
+bool same(const uint8_t* a, const uint8_t* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+
 int32_t prestigeAt(const uint8_t* r)
 {
     return static_cast<int32_t>(r[26] | r[27] << 8 | r[28] << 16 | static_cast<uint32_t>(r[29]) << 24);
@@ -44,15 +47,21 @@ int32_t prestigeAt(const uint8_t* r)
 
 }
 
+// A directory of its own for the files (not the current one: the fuzzer reads its corpus from there).
+std::string table, temporary;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     std::string dir = (std::filesystem::temp_directory_path() / "lovec-fuzz-XXXXXX").string();
-    if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0)
+    if (!mkdtemp(dir.data()))
         std::abort();
+    table = dir + "/data.dat";
+    temporary = dir + "/novd.dat";
     return 0;
 }
 
-// Input: one byte n, n bytes of typed name (any bytes), 8 bytes of prestige and level, then the file.
+// Input: a byte b, (b mod 64) bytes of typed name (any bytes), 8 bytes of prestige and level, then
+// the file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QuickFiles files;
@@ -62,18 +71,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string name(reinterpret_cast<const char*>(data + at), std::min(nameLen, size - at));
     at += name.size();
     uint8_t numbers[8] = {};
-    std::memcpy(numbers, data + at, std::min<size_t>(8, size - at));
+    if (size > at)
+        std::memcpy(numbers, data + at, std::min<size_t>(8, size - at));
     at += std::min<size_t>(8, size - at);
-    const std::vector<uint8_t> old(data + at, data + size);
+    const std::vector<uint8_t> old(data + at, data + size);  // empty when at == size
     const size_t n = old.size() / ScoreRecord::Size;
 
     {
-        std::ofstream out("data.dat", std::ios::binary | std::ios::trunc);
+        std::ofstream out(table, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
     }
 
     ScoreFile file;
     file.files = &files;
+    file.path = table;
+    file.tempPath = temporary;
     ScoreRecord rec;
     size_t rows = 0;
     try {
@@ -81,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             require(row == static_cast<int>(rows) + 1, "rows out of order");
             uint8_t bytes[ScoreRecord::Size];
             rec.toBytes(bytes);
-            require(std::memcmp(bytes, &old[rows * ScoreRecord::Size], ScoreRecord::Size) == 0, "row differs from file");
+            require(same(bytes, &old[rows * ScoreRecord::Size], ScoreRecord::Size), "row differs from file");
             (void)rec.name();
             ++rows;
         });
@@ -102,14 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(false, "save raised");
     }
 
-    const std::vector<uint8_t> now = readAll("data.dat");
+    const std::vector<uint8_t> now = readAll(table.c_str());
     const size_t R = ScoreRecord::Size;
     require(now.size() == (n + (stored ? 1 : 0)) * R, "saved table has the wrong length");
     require(stored ? prestige == 0 && level == 1 : prestige == entryPrestige && level == entryLevel,
             "score reset does not match the store");
     if (!stored) {
         require(n >= 10, "entry dropped from a short table");
-        require(std::memcmp(now.data(), old.data(), n * R) == 0, "table changed without an entry");
+        require(same(now.data(), old.data(), n * R), "table changed without an entry");
         return 0;
     }
     // The entry lies before the first old record of strictly lower prestige, or at the end.
@@ -117,8 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (pos < n && !(entryPrestige > prestigeAt(&old[pos * R])))
         ++pos;
     require(pos < n || n < 10, "entry appended to a full table");
-    require(std::memcmp(now.data(), old.data(), pos * R) == 0, "records before the entry changed");
-    require(std::memcmp(now.data() + (pos + 1) * R, old.data() + pos * R, (n - pos) * R) == 0,
+    require(same(now.data(), old.data(), pos * R), "records before the entry changed");
+    require(same(now.data() + (pos + 1) * R, old.data() + pos * R, (n - pos) * R),
             "records after the entry changed");
     ScoreRecord entry = ScoreRecord::fromBytes(&now[pos * R]);
     require(entry.prestige() == entryPrestige && entry.level() == entryLevel, "entry numbers differ");
