@@ -1,8 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+
 #include "Program.h"
 #include "game/Unit1.h"
+#include "platform/Text.h"
 #include "platform/headless/Headless.h"
 #include "results/Unit2.h"
 
@@ -21,6 +26,32 @@ protected:
     void startLevel() { drive.click(*Form1->SpeedButton1); }
     void type(const std::string& keys) { drive.typeText(*Form1, keys); }
     void advance(int64_t ms) { drive.advance(ms); }
+    // Advances the clock to the given virtual time (ms since the program started).
+    void advanceTo(int64_t ms) { drive.advance(ms - drive.now()); }
+
+    // Puts a picture at a place the random draw would not give on its own.
+    static void place(plat::Image* picture, int left, int top)
+    {
+        picture->Left = left;
+        picture->Top = top;
+    }
+    // Moves the hunter to a row at least 60 pixels above or below every given picture, so that for
+    // the next second or so, walking left or right, he touches none of them.
+    void keepHunterAway(std::initializer_list<const plat::Image*> from)
+    {
+        for (int top = 1; top <= 459; ++top) {
+            bool clear = true;
+            for (const plat::Image* p : from)
+                clear = clear && std::abs(p->Top - top) >= 60;
+            if (clear) {
+                Form1->LV1->Top = top;
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row away from the given pictures";
+    }
+    // The dead-squirrel count as the display shows it.
+    int deadSquirrels() const { return plat::StrToInt(Form1->Label1->Caption); }
 
     plat::Headless drive;
     TForm1* Form1 = nullptr;
