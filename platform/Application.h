@@ -45,11 +45,14 @@ public:
     bool terminated() const { return terminated_; }
 
     // Runs fn as an event handler: an exception that escapes it ends it and is shown in the error
-    // box (text with a full stop added when it has none), and the loop goes on.
-    void guard(const std::function<void()>& fn);
+    // box (text with a full stop added when it has none), and the loop goes on. Returns whether fn
+    // ran to its end.
+    bool guard(const std::function<void()>& fn);
     void ShowException(const std::exception& e);
     // Texts the error box showed, oldest first.
     const std::vector<std::string>& errorTexts() const { return errorTexts_; }
+    // The error box on top, while one is open.
+    Form* errorBox() const { return errorBoxes_.empty() ? nullptr : errorBoxes_.back(); }
 
     Backend& backend() const { return *backend_; }
     RandomSource& random() { return random_; }
@@ -58,6 +61,9 @@ public:
     void runLoop(const std::function<bool()>& done);
     // Handles what is pending and every timer due up to the present moment, then returns.
     void processPending();
+    // Handles events and timers until the clock has reached untilMs and nothing more is due by
+    // then. It never waits past untilMs (the headless clock jumps to each due time).
+    void runUntil(int64_t untilMs);
 
     // Timer scheduling, used by Timer.
     void timerChanged(Timer& timer);
@@ -70,15 +76,22 @@ public:
     void popModal() { modalStack_.pop_back(); }
 
 private:
+    friend class Form;
     void addForm(std::unique_ptr<Form> form);
+    bool pass(int64_t limitMs);
     void dispatch(const Event& e);
     void fireDueTimers();
     void repaint();
     int64_t nextDeadline() const;
+    bool timerDue() const;
+    Form* inputTarget(Form* form) const;
 
     std::unique_ptr<Backend> backend_;
     std::vector<std::unique_ptr<Form>> forms_;
     std::vector<Timer*> timers_;
+    std::vector<Timer*>* firing_ = nullptr;  // the ticks of the pass under way
+    std::vector<Form*> liveForms_;           // every form, those of CreateForm and the error boxes
+    std::vector<Form*> errorBoxes_;
     std::vector<Form*> modalStack_;
     std::vector<std::string> errorTexts_;
     RandomSource random_;

@@ -42,6 +42,12 @@ public:
     virtual bool waitEvent(Event& event, int64_t deadlineMs) = 0;
     // Whether the backend is the headless one (the error box then also records its texts).
     virtual bool headless() const = 0;
+    // Whether an error box is shown as a window (the headless one records it and closes it at
+    // once unless a test keeps it open).
+    virtual bool showsErrorBoxes() const { return true; }
+    // A loop starts (bounded: it never waits past a given time) and ends; nested loops nest.
+    virtual void loopEntered(bool /*bounded*/) {}
+    virtual void loopLeft() {}
 };
 
 std::unique_ptr<Backend> makeSdlBackend();

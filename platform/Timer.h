@@ -11,11 +11,15 @@ namespace plat {
 //
 // - Setting Enabled or Interval to a different value restarts the countdown from that moment;
 //   setting the value it already has changes nothing.
-// - Each tick is due at the previous due time plus the interval, so ticks never drift. A tick that
-//   falls due while another event is handled waits; a late timer has at most one tick waiting
-//   (late ticks are coalesced, and the next one is due one interval after the delivered one).
-// - Setting a different interval inside its own tick restarts the countdown from that moment.
-// - Ticks due at the same moment are delivered in the order the timers were created.
+// - Ticks lie on a fixed grid: a tick due at D and delivered at T >= D makes the next one due at
+//   the first point D + k * Interval (k >= 1) later than T. So the grid never drifts, and a timer
+//   late by several intervals ticks once, not once per missed interval (late ticks coalesce).
+// - "Ready" is a flag, not a counter: a grid point that passes while another event (or the
+//   timer's own handler) runs leaves exactly one tick waiting.
+// - Setting a different interval inside its own tick restarts the countdown from that moment:
+//   the next tick comes one new interval later.
+// - Ticks due at the same moment are delivered in the order the timers were created; a timer
+//   disabled by an earlier tick of the same moment does not tick.
 // - An interval of 0 or less never ticks.
 class Timer : public Component {
 public:

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "../Application.h"
@@ -12,6 +14,14 @@ namespace plat {
 class Control;
 class Form;
 
+// Raised when a modal showing on the headless backend would wait for ever: no scheduled action and
+// no enabled timer is left to end it, or it has run for more than one virtual hour. The event loop
+// never shows it in the error box, so the test fails instead of hanging.
+class HeadlessStall : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 // Drives an application on the headless backend as a player would, with a manual clock that starts
 // at 0 ms and moves only here. No display is needed.
 class Headless {
@@ -19,6 +29,7 @@ public:
     // Creates the current application on the headless backend.
     Headless();
     ~Headless();
+    Headless(const Headless&) = delete;
 
     Application& app() { return *app_; }
     int64_t now() const;  // virtual ms since start
@@ -30,6 +41,9 @@ public:
     // Runs fn as an event of the loop after delayMs (0: at the next chance of whatever loop runs,
     // the nested loop of a modal showing included).
     void at(int64_t delayMs, std::function<void()> fn);
+    // Moves the clock on by ms without handling anything, as a handler busy for that long would
+    // (called from inside a handler, it makes the ticks due meanwhile late).
+    void spend(int64_t ms);
 
     // Input; each call delivers its events and handles them before it returns.
     void typeText(Form& form, const std::string& utf8);  // one text event per character
@@ -51,6 +65,8 @@ public:
 
 private:
     std::unique_ptr<Application> app_;
+    std::map<uint64_t, std::function<void()>> actions_;  // scheduled by at(), run by the loop
+    uint64_t nextAction_ = 0;
 };
 
 }

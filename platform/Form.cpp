@@ -1,0 +1,217 @@
+#include "Form.h"
+
+#include <algorithm>
+
+#include "Application.h"
+#include "Canvas.h"
+#include "Text.h"
+
+namespace plat {
+
+Form::Form(Application& app) : app_(&app)
+{
+    Caption.setHook([this](auto&, const std::string& now) { app_->backend().setWindowCaption(*this, now); });
+    auto moved = [this](auto&, auto&) { app_->backend().setWindowPosition(*this, Left, Top); };
+    Left.setHook(moved);
+    Top.setHook(moved);
+    auto resized = [this](auto&, auto&) {
+        app_->backend().setClientSize(*this, ClientWidth, ClientHeight);
+        invalidate();
+    };
+    ClientWidth.setHook(resized);
+    ClientHeight.setHook(resized);
+    BackgroundColor.setHook([this](auto&, auto&) { invalidate(); });
+    app_->liveForms_.push_back(this);
+}
+
+Form::~Form()
+{
+    focused_ = nullptr;
+    mouseCapture_ = nullptr;
+    components_.clear();
+    controls_.clear();
+    timers_.clear();
+    std::erase(app_->liveForms_, this);
+    std::erase(app_->modalStack_, this);
+    if (backendData)
+        app_->backend().destroyWindow(*this);
+}
+
+void Form::adopt(std::unique_ptr<Component> c)
+{
+    if (auto* control = dynamic_cast<Control*>(c.get()))
+        controls_.push_back(control);
+    if (auto* timer = dynamic_cast<Timer*>(c.get()))
+        timers_.push_back(timer);
+    components_.push_back(std::move(c));
+    invalidate();
+}
+
+Component* Form::find(const std::string& name) const
+{
+    for (const auto& c : components_)
+        if (c->Name == name)
+            return c.get();
+    return nullptr;
+}
+
+void Form::Show()
+{
+    if (!backendData)
+        app_->backend().createWindow(*this);
+    if (visible_)
+        return;
+    visible_ = true;
+    closeRequested_ = false;
+    app_->backend().showWindow(*this, true);
+    invalidate();
+    if (!focused_) {
+        for (Control* c : controls_) {
+            if (c->canFocus() && c->Visible && c->Enabled) {
+                setFocus(c);
+                break;
+            }
+        }
+    }
+    if (OnShow)
+        app_->guard(OnShow);
+}
+
+void Form::Hide()
+{
+    if (!visible_)
+        return;
+    visible_ = false;
+    if (Control* c = mouseCapture_) {
+        // A press that the hiding cuts off is released outside, so it clicks nothing.
+        mouseCapture_ = nullptr;
+        app_->guard([&] { c->mouseUp(-1, -1, false); });
+    }
+    if (backendData)
+        app_->backend().showWindow(*this, false);
+}
+
+void Form::Close()
+{
+    bool CanClose = true;
+    // A close query that fails keeps the window open.
+    if (OnCloseQuery && !app_->guard([&] { OnCloseQuery(CanClose); }))
+        return;
+    if (!CanClose)
+        return;
+    closeRequested_ = true;
+    Hide();
+    if (this == app_->MainForm())
+        app_->Terminate();
+}
+
+void Form::ShowModal()
+{
+    modal_ = true;
+    app_->pushModal(*this);
+    struct Leave {
+        Form& f;
+        ~Leave()
+        {
+            f.Hide();
+            std::erase(f.app_->modalStack_, &f);
+            f.modal_ = false;
+        }
+    } leave{*this};
+    Show();
+    app_->runLoop([this] { return !visible_ || app_->terminated(); });
+}
+
+void Form::setFocus(Control* c)
+{
+    if (c == focused_)
+        return;
+    Control* old = focused_;
+    focused_ = c;
+    if (old)
+        old->focusChanged(false);
+    if (c)
+        c->focusChanged(true);
+}
+
+Control* Form::controlAt(int x, int y) const
+{
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+        if ((*it)->Visible && (*it)->bounds().contains(x, y))
+            return *it;
+    return nullptr;
+}
+
+void Form::invalidate() { dirty_ = true; }
+
+void Form::paint(Canvas& canvas)
+{
+    dirty_ = false;
+    const Rect client{0, 0, ClientWidth, ClientHeight};
+    canvas.setClientSize(client.width, client.height);
+    canvas.setClip(client);
+    canvas.fillRect(client, BackgroundColor);
+    for (Control* c : controls_) {
+        if (!c->Visible)
+            continue;
+        canvas.setClip(c->bounds());
+        c->paint(canvas);
+    }
+    canvas.setClip(client);
+}
+
+void Form::handleMouseDown(int x, int y)
+{
+    Control* c = controlAt(x, y);
+    // The topmost control takes the press; a disabled one swallows it.
+    if (!c || !c->Enabled)
+        return;
+    if (c->canFocus())
+        setFocus(c);
+    mouseCapture_ = c;
+    app_->guard([&] { c->mouseDown(x, y); });
+}
+
+void Form::handleMouseUp(int x, int y)
+{
+    Control* c = mouseCapture_;
+    mouseCapture_ = nullptr;
+    if (!c)
+        return;
+    const bool inside = c->Visible && c->bounds().contains(x, y);
+    app_->guard([&] { c->mouseUp(x, y, inside); });
+}
+
+void Form::handleText(const std::string& utf8)
+{
+    if (focused_) {
+        app_->guard([&] { focused_->textInput(utf8); });
+        return;
+    }
+    for (char32_t ch : utf8Decode(utf8)) {
+        char32_t key = ch;
+        if (OnKeyPress)
+            app_->guard([&] { OnKeyPress(key); });
+    }
+}
+
+void Form::handleKey(Key key)
+{
+    if (focused_) {
+        app_->guard([&] { focused_->keyDown(key); });
+        return;
+    }
+    // Without a focused control the keys that type a control character reach the key press.
+    char32_t ch = 0;
+    switch (key) {
+    case Key::Backspace: ch = 8; break;
+    case Key::Tab: ch = 9; break;
+    case Key::Enter: ch = 13; break;
+    case Key::Escape: ch = 27; break;
+    default: return;
+    }
+    if (OnKeyPress)
+        app_->guard([&] { OnKeyPress(ch); });
+}
+
+}

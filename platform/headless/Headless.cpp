@@ -1,0 +1,121 @@
+#include "Headless.h"
+
+#include "../Control.h"
+#include "../Form.h"
+#include "../Text.h"
+#include "HeadlessBackend.h"
+
+namespace plat {
+
+namespace {
+
+HeadlessBackend& backendOf(Application& app) { return static_cast<HeadlessBackend&>(app.backend()); }
+
+}
+
+Headless::Headless() : app_(std::make_unique<Application>(makeHeadlessBackend()))
+{
+    app_->runAction = [this](uint64_t id) {
+        auto it = actions_.find(id);
+        if (it == actions_.end())
+            return;
+        std::function<void()> fn = std::move(it->second);
+        actions_.erase(it);
+        fn();
+    };
+}
+
+Headless::~Headless() = default;
+
+int64_t Headless::now() const { return app_->backend().monotonicMs(); }
+
+void Headless::advance(int64_t ms) { app_->runUntil(now() + (ms > 0 ? ms : 0)); }
+
+void Headless::at(int64_t delayMs, std::function<void()> fn)
+{
+    const uint64_t id = ++nextAction_;
+    actions_.emplace(id, std::move(fn));
+    backendOf(*app_).schedule(now() + (delayMs > 0 ? delayMs : 0), id);
+}
+
+void Headless::spend(int64_t ms) { backendOf(*app_).spend(ms); }
+
+namespace {
+
+Event input(Event::Kind kind, Form& form)
+{
+    Event e;
+    e.kind = kind;
+    e.form = &form;
+    return e;
+}
+
+}
+
+void Headless::typeText(Form& form, const std::string& utf8)
+{
+    for (char32_t c : utf8Decode(utf8)) {
+        Event e = input(Event::Kind::Text, form);
+        e.text = utf8Encode(std::u32string(1, c));
+        backendOf(*app_).push(std::move(e));
+    }
+    app_->processPending();
+}
+
+void Headless::pressKey(Form& form, Key key)
+{
+    Event e = input(Event::Kind::KeyDown, form);
+    e.key = key;
+    backendOf(*app_).push(std::move(e));
+    app_->processPending();
+}
+
+void Headless::click(Control& control)
+{
+    const Rect r = control.bounds();
+    clickAt(control.owner(), r.left + r.width / 2, r.top + r.height / 2);
+}
+
+void Headless::clickAt(Form& form, int x, int y)
+{
+    Event down = input(Event::Kind::MouseDown, form);
+    down.x = x;
+    down.y = y;
+    Event up = down;
+    up.kind = Event::Kind::MouseUp;
+    backendOf(*app_).push(std::move(down));
+    backendOf(*app_).push(std::move(up));
+    app_->processPending();
+}
+
+void Headless::mouseDown(Form& form, int x, int y)
+{
+    Event e = input(Event::Kind::MouseDown, form);
+    e.x = x;
+    e.y = y;
+    backendOf(*app_).push(std::move(e));
+    app_->processPending();
+}
+
+void Headless::mouseUp(Form& form, int x, int y)
+{
+    Event e = input(Event::Kind::MouseUp, form);
+    e.x = x;
+    e.y = y;
+    backendOf(*app_).push(std::move(e));
+    app_->processPending();
+}
+
+void Headless::closeViaFrame(Form& form)
+{
+    backendOf(*app_).push(input(Event::Kind::CloseRequest, form));
+    app_->processPending();
+}
+
+RgbImage Headless::render(Form& form) { return backendOf(*app_).render(form); }
+
+void Headless::keepErrorBoxes(bool keep) { backendOf(*app_).keepErrorBoxes(keep); }
+
+Form* Headless::openErrorBox() const { return app_->errorBox(); }
+
+}

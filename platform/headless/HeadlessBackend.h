@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "../Backend.h"
+
+namespace plat {
+
+// The backend of the test runs: no windows, a manual clock in whole milliseconds, a queue of
+// input events and a list of scheduled test actions. Waiting means jumping the clock to the
+// next thing that falls due.
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+
+    int64_t monotonicMs() const override { return nowMs_; }
+    int64_t counterNs() const override { return nowMs_ * 1000000; }
+
+    void createWindow(Form& form) override;
+    void destroyWindow(Form& form) override;
+    void showWindow(Form&, bool) override {}
+    void setWindowCaption(Form&, const std::string&) override {}
+    void setWindowPosition(Form&, int, int) override {}
+    void setClientSize(Form&, int, int) override {}
+    Canvas& canvas(Form& form) override;
+    void present(Form&) override {}
+    bool waitEvent(Event& event, int64_t deadlineMs) override;
+    bool headless() const override { return true; }
+    bool showsErrorBoxes() const override { return keepErrorBoxes_; }
+    void loopEntered(bool bounded) override;
+    void loopLeft() override;
+
+    void push(Event e) { queue_.push_back(std::move(e)); }
+    void schedule(int64_t dueMs, uint64_t action);
+    void keepErrorBoxes(bool keep) { keepErrorBoxes_ = keep; }
+    void spend(int64_t ms) { nowMs_ += ms > 0 ? ms : 0; }
+
+    // Paints the form and reads its pixels back.
+    RgbImage render(Form& form);
+
+private:
+    struct Window;
+    int64_t nowMs_ = 0;
+    std::deque<Event> queue_;
+    std::multimap<int64_t, uint64_t> actions_;  // due time to action, in scheduling order
+    std::vector<std::optional<int64_t>> loops_;  // the start of each unbounded loop
+    bool keepErrorBoxes_ = false;
+};
+
+}

@@ -1,0 +1,186 @@
+// How timers tick on the event loop's virtual clock: the grid, restarts, coalescing and order.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Form.h"
+#include "platform/Timer.h"
+#include "platform/headless/Headless.h"
+
+using plat::Form;
+using plat::Headless;
+using plat::Timer;
+
+namespace {
+
+struct TimerFixture : ::testing::Test {
+    Headless drive;
+    Form* form = drive.app().CreateForm<Form>();
+    std::vector<std::string> log;
+
+    // A timer that logs "<name>@<ms>" on each tick, then runs extra.
+    Timer* timer(const std::string& name, int interval, std::function<void()> extra = {})
+    {
+        Timer* t = form->add<Timer>(name);
+        t->Interval = interval;
+        t->OnTimer = [this, name, extra] {
+            log.push_back(name + "@" + std::to_string(drive.now()));
+            if (extra)
+                extra();
+        };
+        return t;
+    }
+};
+
+using Log = std::vector<std::string>;
+
+}
+
+TEST_F(TimerFixture, TicksStayOnTheGridOfTheirStart)
+{
+    Timer* t = timer("t", 100);
+    drive.advance(30);
+    t->Enabled = true;  // the countdown starts at 30
+    drive.advance(320);
+    EXPECT_EQ(log, (Log{"t@130", "t@230", "t@330"}));
+    EXPECT_EQ(drive.now(), 350);
+}
+
+// An assignment at 50 ms to a timer of 100 ms that was enabled at 0.
+TEST_F(TimerFixture, AssigningADifferentValueRestartsTheSameValueDoesNot)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Timer&)> assign;
+        Log ticks;  // up to 400 ms
+    } const cases[] = {
+        {"same interval", [](Timer& t) { t.Interval = 100; }, {"t@100", "t@200", "t@300", "t@400"}},
+        {"enabling an enabled timer", [](Timer& t) { t.Enabled = true; }, {"t@100", "t@200", "t@300", "t@400"}},
+        {"other interval", [](Timer& t) { t.Interval = 120; }, {"t@170", "t@290"}},
+        {"off and on again", [](Timer& t) { t.Enabled = false; t.Enabled = true; }, {"t@150", "t@250", "t@350"}},
+        {"off", [](Timer& t) { t.Enabled = false; }, {}},
+        {"interval 0", [](Timer& t) { t.Interval = 0; }, {}},
+    };
+    for (const Case& c : cases) {
+        Headless local;
+        Form* f = local.app().CreateForm<Form>();
+        Timer* t = f->add<Timer>("t");
+        Log ticks;
+        t->Interval = 100;
+        t->OnTimer = [&] { ticks.push_back("t@" + std::to_string(local.now())); };
+        t->Enabled = true;
+        local.advance(50);
+        c.assign(*t);
+        local.advance(350);
+        EXPECT_EQ(ticks, c.ticks) << c.what;
+    }
+}
+
+TEST_F(TimerFixture, LateTicksCoalesceIntoOneAndTheGridDoesNotDrift)
+{
+    bool busy = true;
+    Timer* t = timer("t", 100, [&] {
+        if (busy)
+            drive.spend(350);  // the first tick's handler runs until 450
+        busy = false;
+    });
+    t->Enabled = true;
+    drive.advance(620);
+    // 200, 300 and 400 passed during the handler: one waiting tick, then the grid goes on.
+    EXPECT_EQ(log, (Log{"t@100", "t@450", "t@500", "t@600"}));
+}
+
+TEST_F(TimerFixture, AGridPointPassingDuringAnotherHandlerLeavesOneTickWaiting)
+{
+    bool busy = true;
+    Timer* slow = timer("slow", 100, [&] {
+        if (busy)
+            drive.spend(250);
+        busy = false;
+    });
+    Timer* fast = timer("fast", 40);
+    fast->Enabled = true;
+    slow->Enabled = true;
+    drive.advance(100);
+    // While slow ran from 100 to 350, fast's points 120..320 and slow's own 200 and 300 passed:
+    // each of the two has one tick waiting, delivered in due order.
+    EXPECT_EQ(log, (Log{"fast@40", "fast@80", "slow@100", "fast@350", "slow@350"}));
+    log.clear();
+    drive.advance(50);
+    EXPECT_EQ(log, (Log{"fast@360", "slow@400", "fast@400"}));  // slow was created first
+}
+
+TEST_F(TimerFixture, ADifferentIntervalSetInItsOwnTickCountsFromThatTick)
+{
+    Timer* t = nullptr;
+    // The first tick changes the interval; the later ones set the same value, which changes nothing.
+    t = timer("t", 100, [&] { t->Interval = 250; });
+    t->Enabled = true;
+    drive.advance(900);
+    EXPECT_EQ(log, (Log{"t@100", "t@350", "t@600", "t@850"}));
+}
+
+TEST_F(TimerFixture, TicksDueTogetherComeInCreationOrder)
+{
+    Timer* a = timer("a", 100);
+    Timer* b = timer("b", 50);
+    Timer* c = timer("c", 100);
+    // Enabled in reverse order at the same moment.
+    c->Enabled = true;
+    b->Enabled = true;
+    a->Enabled = true;
+    drive.advance(200);
+    EXPECT_EQ(log, (Log{"b@50", "a@100", "b@100", "c@100", "b@150", "a@200", "b@200", "c@200"}));
+}
+
+TEST_F(TimerFixture, ATimerStoppedOrRestartedByAnEarlierTickOfTheSameMomentWaits)
+{
+    Timer* b = nullptr;
+    Timer* c = nullptr;
+    Timer* a = timer("a", 100, [&] {
+        b->Enabled = false;
+        c->Interval = 30;
+    });
+    b = timer("b", 100);
+    c = timer("c", 100);
+    a->Enabled = true;
+    b->Enabled = true;
+    c->Enabled = true;
+    a->Interval = 100;
+    drive.advance(140);
+    EXPECT_EQ(log, (Log{"a@100", "c@130"}));
+}
+
+TEST_F(TimerFixture, ScheduledActionsAndTicksRunInDueOrder)
+{
+    Timer* t = timer("t", 100);
+    t->Enabled = true;
+    drive.at(150, [&] { log.push_back("action@" + std::to_string(drive.now())); });
+    drive.at(200, [&] { log.push_back("action@" + std::to_string(drive.now())); });
+    drive.advance(250);
+    // An action due together with a tick runs first.
+    EXPECT_EQ(log, (Log{"t@100", "action@150", "action@200", "t@200"}));
+}
+
+TEST_F(TimerFixture, ADestroyedTimerNeverTicks)
+{
+    Form* other = drive.app().CreateForm<Form>();
+    Timer* t = other->add<Timer>("t");
+    int ticks = 0;
+    t->Interval = 10;
+    t->OnTimer = [&] { ++ticks; };
+    t->Enabled = true;
+    drive.advance(25);
+    EXPECT_EQ(ticks, 2);
+    // Destroying a form takes its timers out of the schedule.
+    std::unique_ptr<Form> box = std::make_unique<Form>(drive.app());
+    Timer* boxed = box->add<Timer>("b");
+    boxed->Interval = 10;
+    boxed->OnTimer = [&] { ++ticks; };
+    boxed->Enabled = true;
+    box.reset();
+    drive.advance(5);
+    EXPECT_EQ(ticks, 3);
+}
