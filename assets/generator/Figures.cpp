@@ -227,16 +227,15 @@ Sprite hunterBow(int direction)
         hand(s, 19.5, 25.5);
         hand(s, 19.5, 33.5);
         break;
-    case 4:  // up: from behind, the bow raised level over his head
+    case 4:  // up: from behind, the bow raised before his head, which hides the string
+        s.paint(tube(40, 40, {4.5, 10}, {19.5, -7.5}, {34.5, 10}, 1.0, 1.3, 1.0), bowWood);
+        thinLine(s, 5, 10, 19.5, 12, bowString);
+        thinLine(s, 34, 10, 19.5, 12, bowString);
         frontBody(s, true);
-        arm(s, 12, 19.5, 11, 11);
-        arm(s, 27, 19.5, 28, 11);
-        s.paint(tube(40, 40, {5, 9}, {19.5, -1.5}, {34, 9}, 1.0, 1.4, 1.0), bowWood);
-        thinLine(s, 5.5, 9, 19.5, 10, bowString);
-        thinLine(s, 33.5, 9, 19.5, 10, bowString);
-        nockedArrow(s, 19, 10, 0, -1, 11);
-        hand(s, 11, 9.5);
-        hand(s, 28, 9.5);
+        arm(s, 12, 19.5, 9.5, 12);
+        arm(s, 27, 19.5, 29.5, 12);
+        hand(s, 9, 10.5);
+        hand(s, 30, 10.5);
         break;
     default:  // right: bow arm out in front, the string drawn back to the cheek
         sideBody(s);
@@ -263,6 +262,23 @@ void squirrelEye(Sprite& s, int x, int y)
     s.dot(x + 1, y, paleHighlight);
 }
 
+// A bushy tail along two curves: lit fur down its middle and a few darker strands.
+void tail(Sprite& s, std::pair<double, double> a, std::pair<double, double> c1, std::pair<double, double> m,
+          std::pair<double, double> c2, std::pair<double, double> b, double r0, double r1, double r2)
+{
+    Mask whole = tube(40, 40, a, c1, m, r0, r1, r1).add(tube(40, 40, m, c2, b, r1, (r1 + r2) / 2, r2));
+    s.paint(whole, tailFur);
+    const auto shift = [](std::pair<double, double> p) { return std::pair{p.first - 0.8, p.second - 0.8}; };
+    Mask lit = tube(40, 40, shift(a), shift(c1), shift(m), r0 * 0.4, r1 * 0.45, r1 * 0.45)
+                   .add(tube(40, 40, shift(m), shift(c2), shift(b), r1 * 0.45, r2 * 0.4, r2 * 0.3));
+    lit.keepOnly(whole);
+    s.paint(lit, {tailFur.hi, mix(tailFur.base, tailFur.hi, 0.5), tailFur.base}, Sprite::NoLines);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (whole.get(x, y) && whole.get(x + 1, y + 1) && !lit.get(x, y) && hash2(x, y, 77) % 100 < 12)
+                s.dot(x, y, mix(tailFur.base, tailFur.lo, 0.6));
+}
+
 void ear(Sprite& s, double bx, double by, double tipX, double tipY)
 {
     Mask e = m40();
@@ -277,8 +293,7 @@ Sprite squirrelSprite(int direction)
     Sprite s(40, 40);
     switch (direction) {
     case 2: {  // facing the player, sitting up, the tail rising behind
-        s.paint(tube(40, 40, {24, 33}, {38, 26}, {30, 9}, 4.0, 5.5, 3.5), tailFur);
-        s.paint(tube(40, 40, {30, 9}, {28, 4}, {24, 7}, 3.5, 3, 2.2), tailFur, Sprite::NoLines);
+        tail(s, {24, 33}, {38, 26}, {30, 9}, {28, 4}, {24, 7}, 4.0, 5.0, 2.2);
         s.paint(m40().ellipse(15.5, 36, 3, 1.5), fur);
         s.paint(m40().ellipse(24.5, 36, 3, 1.5), fur);
         Mask body = m40();
@@ -297,21 +312,20 @@ Sprite squirrelSprite(int direction)
         s.dot(20, 18, noseDark);
         break;
     }
-    case 4: {  // from behind: no face, the tail up over the back
+    case 4: {  // from behind: no face, the tail rising from the back beside the head
         s.paint(m40().ellipse(15.5, 36, 3, 1.5), fur);
         s.paint(m40().ellipse(24.5, 36, 3, 1.5), fur);
-        s.paint(m40().ellipse(20, 27.5, 7, 8), fur);
-        s.paint(tube(40, 40, {20, 35}, {19, 25}, {28, 19}, 4.5, 5.0, 4.5), tailFur);
-        s.paint(tube(40, 40, {28, 19}, {38, 14}, {32, 5}, 4.5, 4.0, 2.6), tailFur, Sprite::NoLines);
-        ear(s, 15, 12, 14, 5);
-        ear(s, 25, 12, 26, 5);
-        s.paint(m40().ellipse(20, 16, 6.2, 5.5), fur);
-        s.paint(m40().ellipse(20, 18.5, 3.5, 2.5), furFar, Sprite::NoLines);
+        s.paint(m40().ellipse(21, 27.5, 7, 8), fur);
+        thinLine(s, 22, 21, 22, 31, fur.lo);
+        ear(s, 17, 13, 16, 6);
+        ear(s, 27, 13, 28, 6);
+        s.paint(m40().ellipse(22, 17, 6.2, 5.5), fur);
+        s.paint(m40().ellipse(22, 19.5, 3.5, 2.2), furFar, Sprite::NoLines);
+        tail(s, {19, 35}, {5, 34}, {8, 19}, {7, 5}, {15, 8}, 4.0, 4.8, 2.4);
         break;
     }
     default: {  // right, sitting up in profile; left is its mirror image
-        s.paint(tube(40, 40, {17, 32}, {2, 28}, {9, 10}, 4.5, 6.0, 4.5), tailFur);
-        s.paint(tube(40, 40, {9, 10}, {13, 2}, {19, 8}, 4.5, 3.5, 2.2), tailFur, Sprite::NoLines);
+        tail(s, {17, 32}, {2, 28}, {9, 10}, {13, 2}, {19, 8}, 4.5, 5.8, 2.2);
         s.paint(m40().ellipse(28, 34, 2.5, 1.5), furFar);
         Mask body = m40();
         body.ellipse(24, 27, 6.5, 7.5);

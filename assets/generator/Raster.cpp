@@ -176,6 +176,11 @@ void Sprite::outline(double keep, Rgb ink, double inkMix)
         for (int x = 0; x < w(); ++x)
             if (ring.get(x, y))
                 dot(x, y, colour[static_cast<size_t>(y) * w() + x]);
+    // A lone background pixel walled in by the outline reads as a speck: close it.
+    for (int y = 1; y + 1 < h(); ++y)
+        for (int x = 1; x + 1 < w(); ++x)
+            if (!used_.get(x, y) && used_.get(x - 1, y) && used_.get(x + 1, y) && used_.get(x, y - 1) && used_.get(x, y + 1))
+                dot(x, y, mix(img_.at(x - 1, y), img_.at(x + 1, y), 0.5));
 }
 
 void Sprite::mirror()

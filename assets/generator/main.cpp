@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     std::vector<Named> all = sprites();
     all.push_back({"pozadi.bmp", meadow(), meadowGreen});
     // Plank seams fall between the lines of text that stand on the wood.
-    const Rgb lightGrain{214, 172, 118}, darkGrain{160, 112, 66};
+    const Rgb lightGrain{226, 188, 136}, darkGrain{176, 128, 80};
     all.push_back({"panel_prave.jpg", wood(300, 600, {lightGrain, darkGrain, {0, 240, 395, 500}, 7}), {}});
     all.push_back({"panel_dole.jpg", wood(900, 200, {lightGrain, darkGrain, {0, 100}, 8}), {}});
     all.push_back({"vysledky.jpg", wood(300, 450, {{140, 92, 56}, {96, 60, 34}, {0, 65, 155, 245, 335, 425}, 21}), {}});
@@ -97,6 +97,8 @@ int main(int argc, char** argv)
     if (!preview.empty()) {
         const std::vector<Named> list = sprites();
         ok = writePng(preview + "/sprites.png", contactSheet(list, 4)) && ok;
+        ok = writePng(preview + "/hunter.png", contactSheet({list.begin(), list.begin() + 8}, 8)) && ok;
+        ok = writePng(preview + "/animals.png", contactSheet({list.begin() + 8, list.begin() + 16}, 8)) && ok;
         for (const Named& n : all)
             if (n.img.w >= 300)
                 ok = writePng(preview + "/" + n.name.substr(0, n.name.find('.')) + ".png", n.img) && ok;
