@@ -118,9 +118,6 @@ TForm2::TForm2(plat::Application& app) : plat::Form(app)
             },
             p.field);
     }
-    // The edit box is the one control that takes the focus, so it has it whenever the window shows.
-    setFocus(Edit1);
-
     OnCreate = [this] { FormCreate(); };
     OnShow = [this] { FormShow(); };
 }

@@ -114,7 +114,8 @@ inline std::vector<Entry> falling(int n, int32_t top = 1000, int32_t step = 100)
 
 // The real files, except that chosen calls fail. A call is picked by its operation, the file it
 // works on ("" for any) and its number among the calls of that operation on that file (1-based);
-// it then returns the given result (a -errno, or 0 for a short read or write) without running.
+// counted from the moment the fault is set; it then returns the given result (a -errno, or 0 for a
+// short read or write) without running.
 class FaultyFiles : public PosixFiles {
 public:
     enum class Op { Open, Size, Read, Write, Fsync, Close, Rename };
@@ -122,11 +123,14 @@ public:
     struct Fault {
         Op op;
         std::string path;
-        int nth;
+        int nth;  // among all calls of op on path
         int64_t result;
     };
 
-    void failAt(Op op, const std::string& path, int nth, int64_t result) { faults_.push_back({op, path, nth, result}); }
+    void failAt(Op op, const std::string& path, int nth, int64_t result)
+    {
+        faults_.push_back({op, path, calls_[{static_cast<int>(op), path}] + nth, result});
+    }
     void heal() { faults_.clear(); }
     // Every call so far, "open data.dat Existing", "write novd.dat", ...
     std::vector<std::string> log;
