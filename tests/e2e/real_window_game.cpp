@@ -45,17 +45,26 @@ bool findSprite(const plat::RgbImage& shot, const plat::Picture& sprite, int& fo
     return false;
 }
 
-bool waitForSprite(X11Session& x, unsigned long w, const std::string& name, std::chrono::milliseconds within)
+// Whether the sprite shows in a capture taken before `deadline`. The search itself may be slow in
+// a debug build, so only the moment of each capture counts.
+bool spriteShowsBefore(X11Session& x, unsigned long w, const std::string& name, std::chrono::steady_clock::time_point deadline)
 {
     auto sprite = assets::picture(name);
-    auto until = std::chrono::steady_clock::now() + within;
-    do {
+    for (;;) {
+        auto taken = std::chrono::steady_clock::now();
+        plat::RgbImage shot = x.capture(w);
         int fx, fy;
-        if (findSprite(x.capture(w), *sprite, fx, fy))
+        if (findSprite(shot, *sprite, fx, fy))
             return true;
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
+        if (taken >= deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+bool waitForSprite(X11Session& x, unsigned long w, const std::string& name, std::chrono::milliseconds within)
+{
+    return spriteShowsBefore(x, w, name, std::chrono::steady_clock::now() + within);
 }
 
 size_t countNear(const plat::RgbImage& shot, plat::Rect r, plat::Color c, int tolerance)
@@ -147,12 +156,14 @@ TEST_F(RealWindowGame, StartPlayCloseSaveAndQuit)
     EXPECT_EQ(countNear(start, {0, 520, 240, 170}, {205, 223, 164}, 8), 0u) << "bottom panel covers the meadow colour";
     EXPECT_GT(countNear(start, {640, 20, 250, 320}, {128, 0, 0}, 40), 200u) << "maroon display on the right panel";
     int gx, gy;
-    EXPECT_TRUE(findSprite(start, *assets::picture("veverka_1.bmp"), gx, gy) == false) << "no squirrel on the meadow before the start";
+    EXPECT_FALSE(findSprite(start, *assets::picture("veverka_1.bmp"), gx, gy)) << "no squirrel on the meadow before the start";
 
     // The start button (squirrel face) at 250, 550, 66 x 46.
     x.xdotool("mousemove --window " + std::to_string(form1) + " 283 573 click 1");
-    EXPECT_TRUE(waitForSprite(x, form1, "lovec_mec_1.bmp", 1000ms)) << "the hunter appears, sword drawn, facing right";
-    EXPECT_TRUE(waitForSprite(x, form1, "veverka_1.bmp", 1000ms)) << "squirrel 1 appears, facing right";
+    auto clicked = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(400ms);
+    EXPECT_TRUE(spriteShowsBefore(x, form1, "lovec_mec_1.bmp", clicked + 1000ms)) << "the hunter appears, sword drawn, facing right";
+    EXPECT_TRUE(spriteShowsBefore(x, form1, "veverka_1.bmp", clicked + 1000ms)) << "squirrel 1 appears, facing right";
     plat::RgbImage running1 = x.capture(form1);
     std::this_thread::sleep_for(600ms);
     plat::RgbImage running2 = x.capture(form1);
