@@ -61,6 +61,38 @@ Image contactSheet(const std::vector<Named>& list, int scale)
     return sheet;
 }
 
+void blit(Image& dst, const Image& src, int left, int top, bool keyed)
+{
+    const Rgb key = src.at(0, src.h - 1);
+    for (int y = 0; y < src.h; ++y)
+        for (int x = 0; x < src.w; ++x)
+            if (dst.inside(left + x, top + y) && !(keyed && src.at(x, y) == key))
+                dst.at(left + x, top + y) = src.at(x, y);
+}
+
+// The game window in play, without its texts, to judge the pictures together.
+Image scene()
+{
+    Image win(900, 700, Rgb{240, 240, 240});
+    blit(win, meadow(), 0, 0, false);
+    blit(win, spruce(1), 120, 90, true);
+    blit(win, spruce(2), 400, 330, true);
+    blit(win, spruce(3), 300, 160, true);
+    blit(win, hunter(Weapon::Bow, 1), 200, 250, true);
+    blit(win, arrow(1), 250, 268, true);
+    blit(win, hunter(Weapon::Sword, 2), 500, 200, true);
+    for (int d = 1; d <= 4; ++d)
+        blit(win, squirrel(d), 60 + 90 * d, 400, true);
+    blit(win, cone(1), 330, 200, true);
+    blit(win, cone(2), 350, 215, true);
+    blit(win, arrow(2), 80, 300, true);
+    blit(win, arrow(3), 420, 120, true);
+    blit(win, wood(300, 600, {{226, 188, 136}, {176, 128, 80}, {0, 240, 395, 500}, 7}), 600, 0, false);
+    blit(win, wood(900, 200, {{226, 188, 136}, {176, 128, 80}, {0, 100}, 8}), 0, 500, false);
+    blit(win, squirrel(1), 263, 553, true);
+    return win;
+}
+
 bool write(const std::string& dir, const Named& n)
 {
     const std::string path = dir + "/" + n.name;
@@ -97,8 +129,10 @@ int main(int argc, char** argv)
     if (!preview.empty()) {
         const std::vector<Named> list = sprites();
         ok = writePng(preview + "/sprites.png", contactSheet(list, 4)) && ok;
-        ok = writePng(preview + "/hunter.png", contactSheet({list.begin(), list.begin() + 8}, 8)) && ok;
-        ok = writePng(preview + "/animals.png", contactSheet({list.begin() + 8, list.begin() + 16}, 8)) && ok;
+        for (size_t first = 0; first + 4 <= 16; first += 4)
+            ok = writePng(preview + "/sheet" + std::to_string(first / 4 + 1) + ".png",
+                          contactSheet({list.begin() + first, list.begin() + first + 4}, 8)) && ok;
+        ok = writePng(preview + "/scene.png", scene()) && ok;
         for (const Named& n : all)
             if (n.img.w >= 300)
                 ok = writePng(preview + "/" + n.name.substr(0, n.name.find('.')) + ".png", n.img) && ok;

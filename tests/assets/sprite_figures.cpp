@@ -51,10 +51,10 @@ TEST_P(Sprite, HasNoKeyColouredPinholes)
 }
 
 // The key is an exact match, so a figure smoothed against white would keep a pale fringe.
-TEST_P(Sprite, SilhouetteEdgeIsDarkWithoutAPaleHalo)
+class WhiteKeyedSprite : public Sprite {};
+
+TEST_P(WhiteKeyedSprite, SilhouetteEdgeIsDarkWithoutAPaleHalo)
 {
-    if (key == plat::clBlack)
-        GTEST_SKIP() << "the black-keyed arrows show their shaft only";
     for (int y = 0; y < pic->height(); ++y)
         for (int x = 0; x < pic->width(); ++x) {
             if (isKey(x, y))
@@ -78,6 +78,17 @@ std::string nameOf(const ::testing::TestParamInfo<ExpectedPicture>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Sprite, ::testing::ValuesIn(expectedSprites()), nameOf);
+
+std::vector<ExpectedPicture> whiteKeyed()
+{
+    std::vector<ExpectedPicture> out;
+    for (const ExpectedPicture& p : expectedSprites())
+        if (p.key == ExpectedPicture::White)
+            out.push_back(p);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WhiteKeyedSprite, ::testing::ValuesIn(whiteKeyed()), nameOf);
 
 // Right- and up-pointing arrows sit on black, so their black head and fletching vanish with the
 // key and only the maroon shaft is drawn; the other two show head and fletching.
