@@ -34,7 +34,7 @@ const Ramp coneRamp{{204, 142, 80}, {156, 96, 46}, {104, 62, 30}};
 
 const Rgb eyeDark{30, 24, 20};
 const Rgb noseDark{74, 42, 32};
-const Rgb bowString{232, 226, 204};
+const Rgb bowString{150, 136, 112};
 
 Mask m40() { return Mask(40, 40); }
 
@@ -60,13 +60,17 @@ Mask tube(int w, int h, std::pair<double, double> a, std::pair<double, double> c
     return m;
 }
 
-// A one-pixel stroke from a to b.
-void thinLine(Sprite& s, double x0, double y0, double x1, double y1, Rgb c)
+// A one-pixel stroke from a to b; a fine one is laid on after the outline.
+void thinLine(Sprite& s, double x0, double y0, double x1, double y1, Rgb c, bool fine = false)
 {
     const int n = static_cast<int>(std::ceil(std::max(std::abs(x1 - x0), std::abs(y1 - y0)))) + 1;
     for (int i = 0; i <= n; ++i) {
         const double t = static_cast<double>(i) / n;
-        s.dot(static_cast<int>(std::floor(x0 + (x1 - x0) * t)), static_cast<int>(std::floor(y0 + (y1 - y0) * t)), c);
+        const int x = static_cast<int>(std::floor(x0 + (x1 - x0) * t)), y = static_cast<int>(std::floor(y0 + (y1 - y0) * t));
+        if (fine)
+            s.fine(x, y, c);
+        else
+            s.dot(x, y, c);
     }
 }
 
@@ -195,21 +199,21 @@ Sprite hunterSword(int direction)
     return s;
 }
 
-// An arrow as the hunter holds it, the head at (hx, hy), pointing along (dx, dy).
-void nockedArrow(Sprite& s, double tailX, double tailY, int dx, int dy, int length)
+// An arrow as the hunter holds it, from its tail along (dx, dy), laid on after the outline.
+void nockedArrow(Sprite& s, int tailX, int tailY, int dx, int dy, int length)
 {
     for (int i = 0; i < length - 3; ++i)
-        s.dot(static_cast<int>(tailX) + dx * i, static_cast<int>(tailY) + dy * i, shaftRamp.base);
-    const int hx = static_cast<int>(tailX) + dx * (length - 1), hy = static_cast<int>(tailY) + dy * (length - 1);
+        s.fine(tailX + dx * i, tailY + dy * i, shaftRamp.base);
+    const int hx = tailX + dx * (length - 1), hy = tailY + dy * (length - 1);
     const Rgb head{60, 62, 70};
-    for (int i = 1; i <= 3; ++i)
-        s.dot(hx - dx * (i - 1), hy - dy * (i - 1), head);
-    s.dot(hx - dx * 2 + dy, hy - dy * 2 + dx, head);
-    s.dot(hx - dx * 2 - dy, hy - dy * 2 - dx, head);
-    s.dot(static_cast<int>(tailX) + dy, static_cast<int>(tailY) + dx, feather.base);
-    s.dot(static_cast<int>(tailX) - dy, static_cast<int>(tailY) - dx, feather.base);
-    s.dot(static_cast<int>(tailX) + dx + dy, static_cast<int>(tailY) + dy + dx, feather.lo);
-    s.dot(static_cast<int>(tailX) + dx - dy, static_cast<int>(tailY) + dy - dx, feather.lo);
+    for (int i = 0; i < 3; ++i)
+        s.fine(hx - dx * i, hy - dy * i, i == 0 ? darkOutline : head);
+    s.fine(hx - dx * 2 + dy, hy - dy * 2 + dx, head);
+    s.fine(hx - dx * 2 - dy, hy - dy * 2 - dx, head);
+    s.fine(tailX + dy, tailY + dx, feather.base);
+    s.fine(tailX - dy, tailY - dx, feather.base);
+    s.fine(tailX + dx + dy, tailY + dy + dx, feather.lo);
+    s.fine(tailX + dx - dy, tailY + dy - dx, feather.lo);
 }
 
 Sprite hunterBow(int direction)
@@ -221,16 +225,14 @@ Sprite hunterBow(int direction)
         arm(s, 27, 19.5, 22, 30);
         arm(s, 12, 19.5, 17, 25);
         s.paint(tube(40, 40, {6.5, 29}, {19.5, 39}, {32.5, 29}, 1.0, 1.3, 1.0), bowWood);
-        thinLine(s, 7, 29, 19.5, 25, bowString);
-        thinLine(s, 32, 29, 19.5, 25, bowString);
+        thinLine(s, 7, 29, 19.5, 25, bowString, true);
+        thinLine(s, 32, 29, 19.5, 25, bowString, true);
         nockedArrow(s, 19, 24, 0, 1, 16);
         hand(s, 19.5, 25.5);
         hand(s, 19.5, 33.5);
         break;
-    case 4:  // up: from behind, the bow raised before his head, which hides the string
+    case 4:  // up: from behind, the bow raised before his head, which hides string and arrow
         s.paint(tube(40, 40, {4.5, 10}, {19.5, -7.5}, {34.5, 10}, 1.0, 1.3, 1.0), bowWood);
-        thinLine(s, 5, 10, 19.5, 12, bowString);
-        thinLine(s, 34, 10, 19.5, 12, bowString);
         frontBody(s, true);
         arm(s, 12, 19.5, 9.5, 12);
         arm(s, 27, 19.5, 29.5, 12);
@@ -241,8 +243,8 @@ Sprite hunterBow(int direction)
         sideBody(s);
         arm(s, 18.5, 19.5, 22.5, 22, true);
         s.paint(tube(40, 40, {29.5, 8}, {38, 22}, {29.5, 36}, 1.0, 1.4, 1.0), bowWood);
-        thinLine(s, 29.5, 8.5, 22.5, 22, bowString);
-        thinLine(s, 29.5, 35.5, 22.5, 22, bowString);
+        thinLine(s, 29.5, 8.5, 22.5, 22, bowString, true);
+        thinLine(s, 29.5, 35.5, 22.5, 22, bowString, true);
         nockedArrow(s, 21, 22, 1, 0, 19);
         arm(s, 19, 19.5, 30, 22);
         hand(s, 31.5, 22);

@@ -146,6 +146,11 @@ void Sprite::dot(int x, int y, Rgb c)
     used_.set(x, y);
 }
 
+void Sprite::fine(int x, int y, Rgb c)
+{
+    fine_.push_back({x, y, c});
+}
+
 void Sprite::outline(double keep, Rgb ink, double inkMix)
 {
     Mask ring(w(), h());
@@ -176,6 +181,9 @@ void Sprite::outline(double keep, Rgb ink, double inkMix)
         for (int x = 0; x < w(); ++x)
             if (ring.get(x, y))
                 dot(x, y, colour[static_cast<size_t>(y) * w() + x]);
+    for (const Dot& d : fine_)
+        dot(d.x, d.y, d.c);
+    fine_.clear();
     // A lone background pixel walled in by the outline reads as a speck: close it.
     for (int y = 1; y + 1 < h(); ++y)
         for (int x = 1; x + 1 < w(); ++x)

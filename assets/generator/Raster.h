@@ -73,6 +73,8 @@ public:
     void paint(const Mask& m, const Ramp& ramp, Lines lines = InnerLines);
     void flat(const Mask& m, Rgb c);
     void dot(int x, int y, Rgb c);
+    // A fine detail, such as a bow string, laid on after the outline so that it stays one pixel thin.
+    void fine(int x, int y, Rgb c);
     // Outlines the whole silhouette against the background with a darkened neighbour colour.
     void outline(double keep = 0.35, Rgb ink = darkOutline, double inkMix = 0.5);
     void mirror();
@@ -84,6 +86,11 @@ public:
 private:
     Image img_;
     Mask used_;
+    struct Dot {
+        int x, y;
+        Rgb c;
+    };
+    std::vector<Dot> fine_;
 };
 
 Image rotate90(const Image& src);  // clockwise
