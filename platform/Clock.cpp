@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -37,7 +38,6 @@ void literal(std::string& out, const std::string& text)
     flush();
 }
 
-// strftime notation to the classic one.
 std::string translate(const std::string& f)
 {
     std::string out, text;
@@ -128,19 +128,19 @@ std::string twoDigits(int v)
 
 void setLongTimeFormat(const std::string& format) { strings().format = format; }
 
+std::string timeFormatFromStrftime(const std::string& strftimeFormat) { return translate(strftimeFormat); }
+
 const std::string& longTimeFormat() { return strings().format; }
 
 std::string formatTimeOfDay(double dateTime)
 {
-    double frac = std::fabs(dateTime - std::trunc(dateTime));
-    // Rounded to the millisecond first, then cut to the second: the hundredths never carry into it.
-    long long ms = std::llround(frac * 86400000.0);
-    if (ms >= 86400000)
-        ms = 86399999;
-    const int hour = static_cast<int>(ms / 3600000);
-    const int minute = static_cast<int>(ms / 60000 % 60);
-    const int second = static_cast<int>(ms / 1000 % 60);
-    const int milli = static_cast<int>(ms % 1000);
+    // Cut, never rounded: the time of day shows the whole seconds that have passed.
+    const double frac = std::fabs(dateTime - std::trunc(dateTime));
+    const long long secs = std::min(86399LL, static_cast<long long>(std::floor(frac * 86400.0)));
+    const int hour = static_cast<int>(secs / 3600);
+    const int minute = static_cast<int>(secs / 60 % 60);
+    const int second = static_cast<int>(secs % 60);
+    const int milli = static_cast<int>(static_cast<long long>(std::floor(frac * 86400000.0)) % 1000);
 
     const std::string& f = strings().format;
     bool twelve = false;
