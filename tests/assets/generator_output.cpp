@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "PictureTable.h"
 #include "assets/Assets.h"
 
