@@ -211,15 +211,15 @@ Image wood(int w, int h, const WoodStyle& st)
                     bend = dy / (std::abs(dy) + 1.5) * knotR * 2.2 * std::exp(-(d * d) / (knotR * knotR * 9));
                     const double kd = std::sqrt((x - knotX) * (x - knotX) / 2.0 + dy * dy);
                     if (kd < knotR)
-                        core = 0.55 + 0.35 * (0.5 + 0.5 * std::cos(2 * pi * kd / 2.2));
+                        core = 0.6 + 0.4 * (0.5 + 0.5 * std::cos(2 * pi * kd / 2.0));
                     else if (kd < knotR + 1.2)
-                        core = 0.35;
+                        core = 0.45;
                 }
                 const double ring = (y + warp + bend) / period;
                 const double line = std::pow(0.5 + 0.5 * std::cos(2 * pi * ring), 4);
                 const double fibre = valueNoise(x * 0.06, y * 0.8, ps + 3);
                 const double cloud = fbm(x * 0.008, y * 0.03, ps + 5, 3);
-                double t = 0.42 * line + 0.28 * fibre + 0.3 * cloud + 0.45 * core;
+                double t = 0.42 * line + 0.28 * fibre + 0.3 * cloud + 0.8 * core;
                 t = std::clamp(t, 0.0, 1.0);
                 Rgb c = shade(mix(st.light, st.dark, t), tint);
                 // Bevelled plank edges and a butt joint in long planks.
