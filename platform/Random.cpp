@@ -61,7 +61,11 @@ int Random(int n) { return Application::current().random().next(n); }
 void Randomize()
 {
     Application& app = Application::current();
-    app.random().seed(static_cast<uint64_t>(app.backend().counterNs()));
+    // A real counter has moved on between two re-seedings; the virtual one stands still within a
+    // handler. The old state's next draw is mixed in, so a loop that re-seeds until a draw fits
+    // (the hunter's placement) still moves on, and a run stays repeatable.
+    const uint64_t moved = static_cast<uint64_t>(app.random().next(0x7FFFFFFF));
+    app.random().seed(static_cast<uint64_t>(app.backend().counterNs()) ^ (moved << 24));
 }
 
 }
