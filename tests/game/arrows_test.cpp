@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -40,11 +41,15 @@ struct FlightCase {
     std::vector<Place> ticks;  // the arrow after each of its ticks; it stops at the last
 };
 
+std::ostream& operator<<(std::ostream& os, const FlightCase& c) { return os << c.what; }
+
 const FlightCase flightCases[] = {
     {"right from left 100", "d", {100, 200}, "Sip1",
      {{117, 217}, {145, 217}, {172, 217}, {198, 217}, {228, 217}, {257, 217}, {285, 217}, {312, 217}, {338, 217},
       {368, 217}, {397, 217}, {425, 217}, {452, 217}, {478, 217}, {508, 217}, {537, 217}, {565, 217}, {585, 217}}},
     {"right from left 575", "d", {575, 200}, "Sip1", {{585, 217}}},
+    {"right from exactly onto the edge", "d", {568, 200}, "Sip1", {{585, 217}, {585, 217}}},
+    {"up from exactly the edge", "w", {300, 0}, "Sip4", {{317, 0}, {317, 0}}},
     {"up from top -20", "w", {300, -20}, "Sip4", {{317, 0}}},
     {"up from top 200", "w", {300, 200}, "Sip4",
      {{317, 200}, {317, 172}, {317, 145}, {317, 119}, {317, 89}, {317, 60}, {317, 32}, {317, 5}, {317, 0}}},
@@ -85,7 +90,7 @@ TEST_P(ArrowFlight, FliesStopsAtTheEdgeAndLies)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flights, ArrowFlight, ::testing::ValuesIn(flightCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         NamedByWhat());
 
 TEST_F(Arrows, SquirrelsTouchingTheFirstPlaceAreKilledAndTheArrowLiesThere)
 {
@@ -106,6 +111,15 @@ TEST_F(Arrows, SquirrelsTouchingTheFirstPlaceAreKilledAndTheArrowLiesThere)
     advance(1000);
     EXPECT_EQ(deadSquirrels(), 2);
     EXPECT_EQ(Form1->Sip1->Left, 117);
+}
+
+TEST_F(Arrows, ArrowStoppedAtTheEdgeStillHitsInThatTick)
+{
+    looseAt75("d", {575, 200});
+    place(Form1->V11, 570, 185);
+    advanceTo(arrowTick(1));
+    EXPECT_EQ(Form1->Sip1->Left, 585);
+    EXPECT_EQ(deadSquirrels(), 1);
 }
 
 TEST_F(Arrows, FliesThroughTrees)

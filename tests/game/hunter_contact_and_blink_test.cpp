@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -32,6 +33,8 @@ struct ContactCase {
     bool tree;
     int dead, lives;
 };
+
+std::ostream& operator<<(std::ostream& os, const ContactCase& c) { return os << c.what; }
 
 class HunterContactTable : public HunterContact, public ::testing::WithParamInterface<ContactCase> {};
 
@@ -69,7 +72,7 @@ const ContactCase contactCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HunterContactTable, ::testing::ValuesIn(contactCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         NamedByWhat());
 
 TEST_F(HunterContact, TouchNeedsLessThan29PixelsOnBothAxes)
 {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -14,9 +15,11 @@ struct KeyCase {
     int quiver;  // the level start filled it with one arrow
 };
 
+std::ostream& operator<<(std::ostream& os, const KeyCase& c) { return os << c.what; }
+
 const KeyCase keyCases[] = {
     {"f takes the bow", "f", 'L', 'D', 1},
-    {"F takes the bow", "F", 'L', 'D', 1},
+    {"capital F takes the bow", "F", 'L', 'D', 1},
     {"f twice takes the sword back", "fF", 'M', 'D', 1},
     {"a turns left", "a", 'M', 'A', 1},
     {"S turns down", "S", 'M', 'S', 1},
@@ -44,7 +47,7 @@ TEST_P(HunterKeys, FoldToUpperCaseAndActOnlyOnTheGamesLetters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HunterKeys, ::testing::ValuesIn(keyCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         NamedByWhat());
 
 TEST_F(GameFixture, KeysActBeforeTheFirstLevelToo)
 {
@@ -69,6 +72,8 @@ struct WalkCase {
     Place start;
     std::vector<Place> afterTicks;
 };
+
+std::ostream& operator<<(std::ostream& os, const WalkCase& c) { return os << c.what; }
 
 const WalkCase walkCases[] = {
     {"left past the bound", "a", {-16, 200}, {{570, 200}, {560, 200}}},
@@ -101,7 +106,7 @@ TEST_P(HunterWalk, WrapsBeforeHeStepsAndTakesAllPicturesAlong)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, HunterWalk, ::testing::ValuesIn(walkCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         NamedByWhat());
 
 TEST_F(GameFixture, TurningUpAtTheLeftEdge)
 {

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <string>
 
+#include "support/CaseNames.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -12,6 +13,8 @@ struct OverlapCase {
     int dx, dy;         // second picture's place relative to the hunter's
     bool touch, overlap;
 };
+
+std::ostream& operator<<(std::ostream& os, const OverlapCase& c) { return os << c.what; }
 
 const OverlapCase cases[] = {
     {"same place", false, 0, 0, true, true},
@@ -63,14 +66,7 @@ TEST_P(Overlap, BothOrdersAndBothVisibilitiesGiveTheSameAnswer)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Overlap, ::testing::ValuesIn(cases),
-                         [](const auto& info) {
-                             std::string n = info.param.what;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, Overlap, ::testing::ValuesIn(cases), NamedByWhat());
 
 TEST_F(GameFixture, ConeTouchesTheHunterExactlyInsideTheWindowTwoToTwentyEight)
 {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -18,6 +19,8 @@ struct WrapCase {
     Place start;
     std::vector<Place> afterTicks;  // at 300, 600 and 900 ms
 };
+
+std::ostream& operator<<(std::ostream& os, const WrapCase& c) { return os << c.what; }
 
 const WrapCase wrapCases[] = {
     {"left from -15", 3, {-15, 100}, {{-20, 100}, {575, 100}, {570, 100}}},
@@ -55,7 +58,7 @@ TEST_P(SquirrelWrap, WrapsBeforeItStepsAndFacesItsWay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, SquirrelWrap, ::testing::ValuesIn(wrapCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         NamedByWhat());
 
 class Squirrels : public GameFixture {};
 
