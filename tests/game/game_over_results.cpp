@@ -193,15 +193,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosingTheGameWindow,
 
 TEST_F(GameOver, ResultsCloseButtonEndsTheProgramWithoutASecondShowing)
 {
-    // What the results window's own close button does: mark the close, close itself, close the game.
+    // The results window's "Zavřít" closes itself and then asks the game window to close.
     onResultsOpen = [this] {
         if (showings.size() > 1) {  // a second showing is the fault; leave it as a player would
             drive.closeViaFrame(*Form2);
             return;
         }
-        Form2->closing = true;
-        Form2->Close();
-        Form1->Close();
+        drive.click(*Form2->SpeedButton2);
     };
     startLevelNow();
     advance(2000);
