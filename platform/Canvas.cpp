@@ -52,6 +52,7 @@ struct Canvas::Impl {
     };
 
     Rect client;
+    Rect clip;
     bool clipEmpty = false;
     uint64_t uses = 0;
     // Pictures by (picture id, drawing mode); texts by text, font and colour.
@@ -138,6 +139,7 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer), impl_(std::make_un
     if (renderer_)
         SDL_GetRendererOutputSize(renderer_, &w, &h);
     impl_->client = {0, 0, w, h};
+    impl_->clip = impl_->client;
 }
 
 Canvas::~Canvas()
@@ -160,11 +162,14 @@ void Canvas::setClip(const Rect& clip)
     const int left = std::max(clip.left, c.left), top = std::max(clip.top, c.top);
     const int right = std::min(clip.right(), c.right()), bottom = std::min(clip.bottom(), c.bottom());
     impl_->clipEmpty = right <= left || bottom <= top;
+    impl_->clip = impl_->clipEmpty ? Rect{} : Rect{left, top, right - left, bottom - top};
     if (impl_->clipEmpty)
         return;
     SDL_Rect r{left, top, right - left, bottom - top};
     SDL_RenderSetClipRect(renderer_, &r);
 }
+
+Rect Canvas::clip() const { return impl_->clip; }
 
 void Canvas::fillRect(const Rect& r, Color c)
 {

@@ -24,6 +24,8 @@ public:
 
     // Everything drawn is clipped to this rectangle (client pixels), intersected with the client area.
     void setClip(const Rect& clip);
+    // The clip in force (already within the client area); a control narrows it, never widens it.
+    Rect clip() const;
     void setClientSize(int width, int height);
 
     void fillRect(const Rect& r, Color c);

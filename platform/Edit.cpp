@@ -165,7 +165,11 @@ void Edit::paint(Canvas& canvas)
     canvas.line(l + 1, b - 1, rt - 1, b - 1, kLight);
     canvas.line(rt - 1, t + 1, rt - 1, b - 1, kLight);
 
-    canvas.setClip({l + kBorder, t + kBorder, r.width - 2 * kBorder, r.height - 2 * kBorder});
+    // The text stays inside the frame and inside whatever part of the box is being painted.
+    const Rect outer = canvas.clip();
+    const Rect inner{l + kBorder, t + kBorder, r.width - 2 * kBorder, r.height - 2 * kBorder};
+    const int cl = std::max(outer.left, inner.left), ct = std::max(outer.top, inner.top);
+    canvas.setClip({cl, ct, std::min(outer.right(), inner.right()) - cl, std::min(outer.bottom(), inner.bottom()) - ct});
     const int x = textX(), y = textY();
     canvas.drawText(Text, Font, x, y);
     if (focused_) {

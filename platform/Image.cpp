@@ -15,8 +15,7 @@ void Image::paint(Canvas& canvas)
     const std::shared_ptr<const plat::Picture>& pic = Picture.get();
     if (!pic)
         return;
-    // The picture is cut at the control's own rectangle, whoever painted before.
-    canvas.setClip(bounds());
+    // The form has set the clip to this control's rectangle (or the damaged part of it).
     canvas.drawPicture(*pic, Left, Top, Transparent);
 }
 

@@ -179,3 +179,19 @@ TEST_F(DrawRender, MovingAPictureShowsItAtItsNewPlace)
     EXPECT_EQ(shot.pixel(1, 1), kBackground);
     EXPECT_EQ(shot.pixel(21, 11), (Color{0, 0, 255}));
 }
+
+// Only the damaged part of the window is painted again: a picture repainted under a moving sprite
+// must not cover the sprites that lie outside the damage.
+TEST_F(DrawRender, RepaintingUnderAMovingSpriteKeepsTheOthers)
+{
+    image(0, 0, solid(40, 30, {205, 223, 164}));
+    Image* mover = image(0, 0, sprite(4, 4, clWhite, {{5, {0, 0, 255}}}), true);
+    image(30, 20, sprite(4, 4, clWhite, {{5, {255, 0, 0}}}), true);
+    RgbImage shot = drive.render(*form);
+    ASSERT_EQ(shot.pixel(31, 21), (Color{255, 0, 0}));
+    mover->Left = 10;
+    shot = drive.render(*form);
+    EXPECT_EQ(shot.pixel(1, 1), (Color{205, 223, 164})) << "the old place is cleared";
+    EXPECT_EQ(shot.pixel(11, 1), (Color{0, 0, 255}));
+    EXPECT_EQ(shot.pixel(31, 21), (Color{255, 0, 0})) << "the sprite outside the damage stays";
+}
