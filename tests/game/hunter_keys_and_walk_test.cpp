@@ -129,6 +129,8 @@ struct PictureCase {
     const char* shown;
 };
 
+std::ostream& operator<<(std::ostream& os, const PictureCase& c) { return os << c.keys << " shows " << c.shown; }
+
 class HunterPicture : public GameFixture, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(HunterPicture, OneVisiblePictureForHeadingAndWeaponShownAtTheNextTick)

@@ -122,6 +122,8 @@ struct LifeCapCase {
     int maxLives;
 };
 
+std::ostream& operator<<(std::ostream& os, const LifeCapCase& c) { return os << c.deadSquirrels << " dead"; }
+
 class LifeCap : public GameFixture, public ::testing::WithParamInterface<LifeCapCase> {};
 
 TEST_P(LifeCap, FollowsTheDeadSquirrelCount)

@@ -48,6 +48,8 @@ struct ClipCase {
     bool partlySeen;  // enough of the squirrel lies on the meadow to show some of it
 };
 
+std::ostream& operator<<(std::ostream& os, const ClipCase& c) { return os << c.left << ", " << c.top; }
+
 class SpriteAtTheEdge : public GameFixture, public ::testing::WithParamInterface<ClipCase> {};
 
 TEST_P(SpriteAtTheEdge, ShowsOnlyItsPartOnTheMeadow)
