@@ -177,13 +177,25 @@ private:
 
     void startLevel()
     {
-        if (fresh_ && f1_->level == 1) {
+        TForm1& f = *f1_;
+        if (fresh_ && f.level == 1) {
             style_ = chance(0.5) ? Style::Careful : Style::Wild;
             // Half of the games begin further on, as a player who survived without a kill would.
             if (chance(0.5))
-                f1_->level = pick(2, 10);
+                f.level = pick(2, 10);
         }
-        drive_->click(*f1_->SpeedButton1);
+        const bool enabled = f.SpeedButton1->Enabled;
+        const int32_t level = f.level;
+        drive_->click(*f.SpeedButton1);
+        if (!enabled)
+            return;
+        EXPECT_TRUE(f.CasT->Enabled) << "the start button started no level";
+        EXPECT_EQ(f.level, level);
+        EXPECT_EQ(f.LevelL->Caption.get(), plat::IntToStr(level));
+        EXPECT_EQ(f.quiver, f.arrowsOwned);
+        EXPECT_EQ(f.maxLives, plat::StrToInt(f.Label1->Caption) / 50 + 3);
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_FALSE(f.jevS(f.LV1, f.tree(k).pictures[0])) << "the hunter starts on tree " << k;
     }
 
     void shop()
@@ -191,7 +203,7 @@ private:
         if (style_ == Style::Careful) {
             for (plat::SpeedButton* b : {f1_->SpeedButton3, f1_->SpeedButton2, f1_->SpeedButton4})
                 if (b->Enabled && (b == f1_->SpeedButton3 || chance(0.5))) {
-                    drive_->click(*b);
+                    clickButton(b);
                     return;
                 }
         }
@@ -205,7 +217,30 @@ private:
         if (b == f1_->SpeedButton1 && !f1_->CasT->Enabled)
             startLevel();
         else
-            drive_->click(*b);
+            clickButton(b);
+    }
+
+    // A click on an open shop button buys exactly what it offers, for its price.
+    void clickButton(plat::SpeedButton* b)
+    {
+        TForm1& f = *f1_;
+        const bool enabled = b->Enabled && b != f.SpeedButton1;
+        const int32_t gold = f.gold, arrows = f.arrowsOwned, lives = f.lives, prestige = f.prestige;
+        drive_->click(*b);
+        if (!enabled)
+            return;
+        if (b == f.SpeedButton2) {
+            EXPECT_EQ(f.gold, gold - 25);
+            EXPECT_EQ(f.arrowsOwned, arrows + 1);
+            EXPECT_EQ(f.SipyL->Caption.get(), plat::IntToStr(f.arrowsOwned));
+        } else if (b == f.SpeedButton3) {
+            EXPECT_EQ(f.gold, gold - 100);
+            EXPECT_EQ(f.lives, lives + 1);
+        } else {
+            EXPECT_EQ(f.gold, gold - 50);
+            EXPECT_GE(f.prestige, prestige + 1);
+            EXPECT_LE(f.prestige, prestige + 49);
+        }
     }
 
     void typeAnything()
@@ -297,8 +332,10 @@ private:
             if (chance(0.05)) {
                 ++tally_.closeButton;
                 drive_->click(*f2_->SpeedButton2);
+                EXPECT_TRUE(drive_->app().terminated()) << "\"Zavřít\" left the program running";
             } else {
                 drive_->closeViaFrame(*f2_);
+                EXPECT_FALSE(f2_->Visible()) << "the frame did not close the results window";
             }
         });
     }
