@@ -256,6 +256,7 @@ void Application::fireDueTimers()
             continue;
         // The next grid point after the moment of delivery; missed points coalesce into this tick.
         const int64_t interval = t->Interval;
+        t->tickDue_ = t->due_;
         t->due_ += ((at - t->due_) / interval + 1) * interval;
         if (t->OnTimer)
             guard(t->OnTimer);
@@ -273,7 +274,7 @@ void Application::repaint()
             continue;
         if (!f->Visible() || !f->needsPaint() || !f->backendData)
             continue;
-        guard([&] { f->paint(backend_->canvas(*f)); });
+        guard([&] { f->paintDamage(backend_->canvas(*f)); });
         backend_->present(*f);
     }
 }

@@ -6,15 +6,28 @@ namespace plat {
 
 Control::Control(Form& owner, std::string name) : Component(owner, std::move(name))
 {
-    auto changed = [this](auto&, auto&) { invalidate(); };
-    Left.setHook(changed);
-    Top.setHook(changed);
-    Width.setHook(changed);
-    Height.setHook(changed);
-    Visible.setHook(changed);
-    Enabled.setHook(changed);
+    // A move or resize repaints where the control was and where it is now.
+    Left.setHook([this](int was, int) { moved({was, Top, Width, Height}); });
+    Top.setHook([this](int was, int) { moved({Left, was, Width, Height}); });
+    Width.setHook([this](int was, int) { moved({Left, Top, was, Height}); });
+    Height.setHook([this](int was, int) { moved({Left, Top, Width, was}); });
+    Visible.setHook([this](bool, bool) { this->owner().invalidate(bounds()); });
+    Enabled.setHook([this](bool, bool) { invalidate(); });
 }
 
-void Control::invalidate() { owner().invalidate(); }
+void Control::moved(const Rect& before)
+{
+    if (!Visible)
+        return;
+    owner().invalidate(before);
+    owner().invalidate(bounds());
+}
+
+// A hidden control changes nothing on the screen.
+void Control::invalidate()
+{
+    if (Visible)
+        owner().invalidate(bounds());
+}
 
 }

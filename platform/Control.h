@@ -30,6 +30,9 @@ public:
     virtual void textInput(const std::string& /*utf8*/) {}
     virtual void keyDown(Key /*key*/) {}
     virtual void focusChanged(bool /*focused*/) {}
+
+private:
+    void moved(const Rect& before);
 };
 
 }

@@ -142,21 +142,94 @@ Control* Form::controlAt(int x, int y) const
     return nullptr;
 }
 
-void Form::invalidate() { dirty_ = true; }
+namespace {
+
+Rect intersect(const Rect& a, const Rect& b)
+{
+    const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+    const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+Rect unite(const Rect& a, const Rect& b)
+{
+    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+    return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
+}
+
+bool empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
+
+constexpr size_t kMaxDamage = 24;
+
+}
+
+void Form::invalidate()
+{
+    dirty_ = true;
+    damage_.clear();
+}
+
+void Form::invalidate(const Rect& area)
+{
+    if (dirty_)
+        return;
+    const Rect r = intersect(area, {0, 0, ClientWidth, ClientHeight});
+    if (empty(r))
+        return;
+    for (Rect& d : damage_) {
+        if (!empty(intersect(d, r))) {
+            d = unite(d, r);
+            return;
+        }
+    }
+    damage_.push_back(r);
+    if (damage_.size() > kMaxDamage) {
+        Rect all = damage_.front();
+        for (const Rect& d : damage_)
+            all = unite(all, d);
+        damage_.assign(1, all);
+    }
+}
+
+// Repaints one area: the background, then every visible control that reaches into it, in
+// creation order, each clipped to its own rectangle within the area.
+void Form::paintArea(Canvas& canvas, const Rect& area)
+{
+    canvas.setClip(area);
+    canvas.fillRect(area, BackgroundColor);
+    for (Control* c : controls_) {
+        if (!c->Visible)
+            continue;
+        const Rect clip = intersect(c->bounds(), area);
+        if (empty(clip))
+            continue;
+        canvas.setClip(clip);
+        c->paint(canvas);
+    }
+}
 
 void Form::paint(Canvas& canvas)
 {
     dirty_ = false;
+    damage_.clear();
     const Rect client{0, 0, ClientWidth, ClientHeight};
     canvas.setClientSize(client.width, client.height);
+    paintArea(canvas, client);
     canvas.setClip(client);
-    canvas.fillRect(client, BackgroundColor);
-    for (Control* c : controls_) {
-        if (!c->Visible)
-            continue;
-        canvas.setClip(c->bounds());
-        c->paint(canvas);
+}
+
+void Form::paintDamage(Canvas& canvas)
+{
+    if (dirty_) {
+        paint(canvas);
+        return;
     }
+    const std::vector<Rect> areas = std::move(damage_);
+    damage_.clear();
+    const Rect client{0, 0, ClientWidth, ClientHeight};
+    canvas.setClientSize(client.width, client.height);
+    for (const Rect& a : areas)
+        paintArea(canvas, a);
     canvas.setClip(client);
 }
 

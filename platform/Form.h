@@ -70,9 +70,14 @@ public:
     Control* controlAt(int x, int y) const;
 
     Application& application() const { return *app_; }
+    // Marks the whole client area, or a part of it, for repainting.
     void invalidate();
-    bool needsPaint() const { return dirty_; }
+    void invalidate(const Rect& area);
+    bool needsPaint() const { return dirty_ || !damage_.empty(); }
+    // Paints the whole client area.
     void paint(Canvas& canvas);
+    // Paints only what was marked since the last paint, over what the canvas still holds.
+    void paintDamage(Canvas& canvas);
 
     // Input, delivered by the application's loop.
     void handleMouseDown(int x, int y);
@@ -86,6 +91,7 @@ public:
 private:
     friend class Application;
     void adopt(std::unique_ptr<Component> c);
+    void paintArea(Canvas& canvas, const Rect& area);
 
     Application* app_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -97,6 +103,7 @@ private:
     bool modal_ = false;
     bool closeRequested_ = false;
     bool dirty_ = true;
+    std::vector<Rect> damage_;  // parts to repaint when not the whole is dirty
 };
 
 }

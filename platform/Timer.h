@@ -32,12 +32,15 @@ public:
 
     // Scheduling state, kept by the application.
     int64_t dueMs() const { return due_; }
+    // The due time of the latest tick delivered (while its handler runs: of the running tick).
+    int64_t tickDueMs() const { return tickDue_; }
     uint64_t creationOrder() const { return order_; }
 
 private:
     friend class Application;
     void restart();
     int64_t due_ = 0;
+    int64_t tickDue_ = 0;
     uint64_t order_ = 0;
 };
 

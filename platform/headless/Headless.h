@@ -54,7 +54,8 @@ public:
     void mouseUp(Form& form, int x, int y);
     void closeViaFrame(Form& form);  // the window manager's close button
 
-    // The form's client area as the window would show it now.
+    // The form's client area as the window would show it now. As in the window, only what changed
+    // since the previous render of the form is painted again.
     RgbImage render(Form& form);
 
     // The error box: its texts so far. By default each error box closes at once (its text is still

@@ -73,14 +73,20 @@ Canvas& HeadlessBackend::canvas(Form& form)
         if (!w->renderer)
             throw Exception(std::string("No software renderer: ") + SDL_GetError());
         w->canvas = std::make_unique<Canvas>(w->renderer);
+        form.invalidate();  // a new surface holds nothing yet
     }
     return *w->canvas;
 }
 
 RgbImage HeadlessBackend::render(Form& form)
 {
+    // Like a window, the surface keeps its pixels: only what changed since the last render is
+    // painted again.
     Canvas& c = canvas(form);
-    form.paint(c);
+    // Commands left over from the previous frame go first: a frame that starts mid-batch can lose
+    // its first clip in the software renderer.
+    SDL_RenderFlush(c.renderer());
+    form.paintDamage(c);
     auto* w = static_cast<Window*>(form.backendData);
     RgbImage image;
     image.width = w->surface->w;

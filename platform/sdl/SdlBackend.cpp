@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <cerrno>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -57,9 +60,13 @@ Key keyFor(SDL_Keycode k)
     }
 }
 
+// The client area is painted into a texture that keeps it between frames, so a frame repaints only
+// what changed; presenting copies the texture to the window.
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;
+    int targetWidth = 0, targetHeight = 0;
     std::unique_ptr<Canvas> canvas;
 };
 
@@ -76,6 +83,8 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // A software renderer draws straight into the window's shared memory, not through GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             throw Exception(std::string("The display cannot be opened: ") + SDL_GetError());
         SDL_StartTextInput();
@@ -107,9 +116,9 @@ public:
                                      form.ClientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!w->window)
             throw Exception(std::string("A window cannot be created: ") + SDL_GetError());
-        w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED);
+        w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!w->renderer)
-            w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
+            w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         if (!w->renderer) {
             const std::string why = SDL_GetError();
             SDL_DestroyWindow(w->window);
@@ -164,18 +173,39 @@ public:
     {
         createWindow(form);
         Window* w = windowOf(form);
-        // The part of a window made larger than the client area shows the background colour.
-        SDL_RenderSetClipRect(w->renderer, nullptr);
-        const Color bg = form.BackgroundColor;
-        SDL_SetRenderDrawColor(w->renderer, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(w->renderer);
+        const int width = std::max(1, static_cast<int>(form.ClientWidth));
+        const int height = std::max(1, static_cast<int>(form.ClientHeight));
+        if (!w->target || w->targetWidth != width || w->targetHeight != height) {
+            if (w->target)
+                SDL_DestroyTexture(w->target);
+            w->target = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+            w->targetWidth = width;
+            w->targetHeight = height;
+            form.invalidate();  // a new texture holds nothing yet
+        }
+        SDL_RenderFlush(w->renderer);  // see the headless backend: a frame starts a fresh batch
+        // Without target textures every frame is painted whole, straight onto the window.
+        if (!w->target || SDL_SetRenderTarget(w->renderer, w->target) != 0)
+            form.invalidate();
         return *w->canvas;
     }
 
     void present(Form& form) override
     {
-        if (auto* w = windowOf(form))
-            SDL_RenderPresent(w->renderer);
+        Window* w = windowOf(form);
+        if (!w)
+            return;
+        if (w->target && SDL_GetRenderTarget(w->renderer) == w->target) {
+            SDL_SetRenderTarget(w->renderer, nullptr);
+            SDL_RenderSetClipRect(w->renderer, nullptr);
+            // The part of a window made larger than the client area shows the background colour.
+            const Color bg = form.BackgroundColor;
+            SDL_SetRenderDrawColor(w->renderer, bg.r, bg.g, bg.b, 255);
+            SDL_RenderClear(w->renderer);
+            SDL_Rect dst{0, 0, w->targetWidth, w->targetHeight};
+            SDL_RenderCopy(w->renderer, w->target, nullptr, &dst);
+        }
+        SDL_RenderPresent(w->renderer);
     }
 
     bool waitEvent(Event& event, int64_t deadlineMs) override
@@ -186,12 +216,17 @@ public:
             if (deadlineMs < 0) {
                 got = SDL_WaitEvent(&e);
             } else {
-                // Rounded up, so a wake-up never comes before the deadline's millisecond.
                 const int64_t leftNs = deadlineMs * 1000000 - counterNs();
-                if (leftNs <= 0)
+                if (leftNs <= 0) {
                     got = SDL_PollEvent(&e);
-                else
-                    got = SDL_WaitEventTimeout(&e, static_cast<int>((leftNs + 999999) / 1000000));
+                } else if (leftNs < 1000000) {
+                    // The wait takes whole milliseconds: the last fraction is slept exactly, then
+                    // whatever arrived meanwhile is taken.
+                    sleepUntil(startNs_ + deadlineMs * 1000000);
+                    got = SDL_PollEvent(&e);
+                } else {
+                    got = SDL_WaitEventTimeout(&e, static_cast<int>(leftNs / 1000000));
+                }
             }
             if (!got) {
                 if (deadlineMs >= 0 && counterNs() >= deadlineMs * 1000000)
@@ -215,11 +250,22 @@ private:
         if (!w)
             return;
         w->canvas.reset();
+        if (w->target)
+            SDL_DestroyTexture(w->target);
         if (w->renderer)
             SDL_DestroyRenderer(w->renderer);
         if (w->window)
             SDL_DestroyWindow(w->window);
         delete w;
+    }
+
+    static void sleepUntil(int64_t monotonicNsAt)
+    {
+        timespec ts{};
+        ts.tv_sec = static_cast<time_t>(monotonicNsAt / 1000000000);
+        ts.tv_nsec = static_cast<long>(monotonicNsAt % 1000000000);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+        }
     }
 
     static Window* windowOf(Form& form) { return static_cast<Window*>(form.backendData); }

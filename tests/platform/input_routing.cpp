@@ -164,6 +164,7 @@ TEST_F(InputFixture, ChangesOfControlsAndWindowMarkItForRepainting)
         {"left", [&] { image->Left = 5; }, true},
         {"visible", [&] { image->Visible = false; }, true},
         {"same value", [&] { image->Visible = false; }, false},
+        {"a hidden control moving", [&] { image->Left = 7; }, false},
         {"client width", [&] { form->ClientWidth = 400; }, true},
         {"background", [&] { form->BackgroundColor = plat::clWhite; }, true},
     };
