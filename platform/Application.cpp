@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "ErrorBox.h"
 #include "Errors.h"
@@ -13,6 +14,8 @@ namespace plat {
 namespace {
 
 Application* current_ = nullptr;
+
+constexpr size_t kMaxErrorBoxes = 8;
 
 // Leaves a loop on the backend however the loop ends (a stall on the headless backend throws).
 struct LoopScope {
@@ -93,14 +96,27 @@ void Application::ShowException(const std::exception& e)
     errorTexts_.push_back(text);
     if (!backend_->showsErrorBoxes())
         return;
-    Form* main = MainForm();
-    ErrorBox box(*this, main ? main->Caption.get() : std::string("Error"), text);
-    errorBoxes_.push_back(&box);
-    struct Pop {
-        std::vector<Form*>& boxes;
-        ~Pop() { boxes.pop_back(); }
-    } pop{errorBoxes_};
-    box.ShowModal();
+    // A handler that fails on every tick would pile up boxes without end; past a few, the texts
+    // are only recorded.
+    if (errorBoxes_.size() >= kMaxErrorBoxes) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
+    try {
+        Form* main = MainForm();
+        ErrorBox box(*this, main ? main->Caption.get() : std::string("Error"), text);
+        errorBoxes_.push_back(&box);
+        struct Pop {
+            std::vector<Form*>& boxes;
+            ~Pop() { boxes.pop_back(); }
+        } pop{errorBoxes_};
+        box.ShowModal();
+    } catch (const HeadlessStall&) {
+        throw;
+    } catch (const std::exception& failure) {
+        // The box itself cannot be shown (no font, no window): the text goes to the terminal.
+        std::fprintf(stderr, "%s (%s)\n", text.c_str(), failure.what());
+    }
 }
 
 // One pass of the loop: wait for one event or the next deadline (never past limitMs when it is
