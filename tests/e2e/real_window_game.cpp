@@ -104,6 +104,10 @@ protected:
                 _exit(126);
             setenv("DISPLAY", x.displayName().c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
+            // The X11 and GL drivers that SDL loads keep memory to the end; the headless tests
+            // look for leaks of our own.
+            std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+            setenv("ASAN_OPTIONS", (asan + ":detect_leaks=0:fast_unwind_on_malloc=1").c_str(), 1);
             execl(LOVEC_EXE, LOVEC_EXE, nullptr);
             _exit(127);
         }
@@ -147,9 +151,16 @@ TEST_F(RealWindowGame, StartPlayCloseSaveAndQuit)
     x.clientSize(form1, w, h);
     EXPECT_EQ(w, 900);
     EXPECT_EQ(h, 700);
-    std::this_thread::sleep_for(500ms);
-
-    plat::RgbImage start = x.capture(form1);
+    // The first frame: the meadow is drawn.
+    plat::RgbImage start;
+    for (int tries = 0; tries < 200; ++tries) {
+        std::this_thread::sleep_for(50ms);
+        start = x.capture(form1);
+        if (countNear(start, {0, 0, 600, 500}, {205, 223, 164}, 0) > 0)
+            break;
+    }
+    std::this_thread::sleep_for(200ms);
+    start = x.capture(form1);
     save(start, "start-screen.bmp");
     EXPECT_GT(countNear(start, {0, 0, 600, 500}, {205, 223, 164}, 0), 600u * 500 / 2) << "meadow colour";
     EXPECT_EQ(countNear(start, {610, 400, 280, 90}, {205, 223, 164}, 8), 0u) << "right panel covers the meadow colour";
