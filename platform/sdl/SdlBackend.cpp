@@ -2,6 +2,8 @@
 #include <time.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include <algorithm>
 #include <map>
@@ -117,6 +119,11 @@ public:
         if (!w->window)
             throw Exception(std::string("A window cannot be created: ") + SDL_GetError());
         w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (w->renderer && rasterisedOnCpu(w->renderer)) {
+            // GL rasterised on the CPU costs far more than drawing into the window's memory directly.
+            SDL_DestroyRenderer(w->renderer);
+            w->renderer = nullptr;
+        }
         if (!w->renderer)
             w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         if (!w->renderer) {
@@ -257,6 +264,26 @@ private:
         if (w->window)
             SDL_DestroyWindow(w->window);
         delete w;
+    }
+
+    // Whether an "accelerated" GL renderer is in fact a CPU rasteriser (as on a virtual display).
+    static bool rasterisedOnCpu(SDL_Renderer* renderer)
+    {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+            return false;
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (!getString || !SDL_GL_GetCurrentContext())
+            return false;
+        const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+        if (!name)
+            return false;
+        const std::string renderer_name(reinterpret_cast<const char*>(name));
+        for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+            if (renderer_name.find(cpu) != std::string::npos)
+                return true;
+        return false;
     }
 
     static void sleepUntil(int64_t monotonicNsAt)
