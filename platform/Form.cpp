@@ -213,6 +213,7 @@ void Form::paint(Canvas& canvas)
     dirty_ = false;
     damage_.clear();
     const Rect client{0, 0, ClientWidth, ClientHeight};
+    painted_.assign(1, client);
     canvas.setClientSize(client.width, client.height);
     paintArea(canvas, client);
     canvas.setClip(client);
@@ -224,11 +225,11 @@ void Form::paintDamage(Canvas& canvas)
         paint(canvas);
         return;
     }
-    const std::vector<Rect> areas = std::move(damage_);
+    painted_ = std::move(damage_);
     damage_.clear();
     const Rect client{0, 0, ClientWidth, ClientHeight};
     canvas.setClientSize(client.width, client.height);
-    for (const Rect& a : areas)
+    for (const Rect& a : painted_)
         paintArea(canvas, a);
     canvas.setClip(client);
 }

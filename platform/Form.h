@@ -78,6 +78,8 @@ public:
     void paint(Canvas& canvas);
     // Paints only what was marked since the last paint, over what the canvas still holds.
     void paintDamage(Canvas& canvas);
+    // The areas the latest paint covered.
+    const std::vector<Rect>& paintedAreas() const { return painted_; }
 
     // Input, delivered by the application's loop.
     void handleMouseDown(int x, int y);
@@ -104,6 +106,7 @@ private:
     bool closeRequested_ = false;
     bool dirty_ = true;
     std::vector<Rect> damage_;  // parts to repaint when not the whole is dirty
+    std::vector<Rect> painted_;
 };
 
 }

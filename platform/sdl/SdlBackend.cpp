@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <algorithm>
 #include <map>
@@ -62,13 +63,18 @@ Key keyFor(SDL_Keycode k)
     }
 }
 
-// The client area is painted into a texture that keeps it between frames, so a frame repaints only
-// what changed; presenting copies the texture to the window.
+// A frame repaints only what changed, so the picture must outlive a frame. With a GPU renderer
+// the client area is painted into a texture that presenting copies to the window; without one
+// (direct) a software renderer paints into the window's own memory and only the painted areas
+// are sent to the screen.
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* target = nullptr;
     int targetWidth = 0, targetHeight = 0;
+    bool direct = false;
+    SDL_Surface* surface = nullptr;  // direct: the window memory the renderer paints into
+    bool surfaceStale = false;       // direct: the window was resized, its memory replaced
     std::unique_ptr<Canvas> canvas;
 };
 
@@ -124,14 +130,10 @@ public:
             SDL_DestroyRenderer(w->renderer);
             w->renderer = nullptr;
         }
-        if (!w->renderer)
-            w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        if (!w->renderer) {
-            const std::string why = SDL_GetError();
-            SDL_DestroyWindow(w->window);
-            throw Exception("A window cannot be drawn on: " + why);
-        }
-        w->canvas = std::make_unique<Canvas>(w->renderer);
+        if (w->renderer)
+            w->canvas = std::make_unique<Canvas>(w->renderer);
+        else
+            w->direct = true;  // the software renderer comes with the window's memory, at the first paint
         forms_[SDL_GetWindowID(w->window)] = &form;
         form.backendData = w.release();
     }
@@ -172,14 +174,18 @@ public:
 
     void setClientSize(Form& form, int width, int height) override
     {
-        if (auto* w = windowOf(form))
+        if (auto* w = windowOf(form)) {
             SDL_SetWindowSize(w->window, width, height);
+            w->surfaceStale = true;
+        }
     }
 
     Canvas& canvas(Form& form) override
     {
         createWindow(form);
         Window* w = windowOf(form);
+        if (w->direct)
+            return directCanvas(form, *w);
         const int width = std::max(1, static_cast<int>(form.ClientWidth));
         const int height = std::max(1, static_cast<int>(form.ClientHeight));
         if (!w->target || w->targetWidth != width || w->targetHeight != height) {
@@ -200,8 +206,17 @@ public:
     void present(Form& form) override
     {
         Window* w = windowOf(form);
-        if (!w)
+        if (!w || !w->renderer)
             return;
+        if (w->direct) {
+            SDL_RenderFlush(w->renderer);
+            std::vector<SDL_Rect> rects;
+            for (const Rect& r : form.paintedAreas())
+                rects.push_back({r.left, r.top, r.width, r.height});
+            if (!rects.empty())
+                SDL_UpdateWindowSurfaceRects(w->window, rects.data(), static_cast<int>(rects.size()));
+            return;
+        }
         if (w->target && SDL_GetRenderTarget(w->renderer) == w->target) {
             SDL_SetRenderTarget(w->renderer, nullptr);
             SDL_RenderSetClipRect(w->renderer, nullptr);
@@ -286,6 +301,31 @@ private:
         return false;
     }
 
+    // The software renderer over the window's memory, made anew whenever that memory is replaced.
+    static Canvas& directCanvas(Form& form, Window& w)
+    {
+        SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+        if (!surface)
+            throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
+        if (!w.renderer || surface != w.surface || w.surfaceStale) {
+            w.canvas.reset();
+            if (w.renderer)
+                SDL_DestroyRenderer(w.renderer);
+            w.renderer = SDL_CreateSoftwareRenderer(surface);
+            if (!w.renderer)
+                throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
+            w.canvas = std::make_unique<Canvas>(w.renderer);
+            w.surface = surface;
+            w.surfaceStale = false;
+            // The part of a window made larger than the client area shows the background colour.
+            const Color bg = form.BackgroundColor;
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, bg.r, bg.g, bg.b));
+            form.invalidate();
+        }
+        SDL_RenderFlush(w.renderer);
+        return *w.canvas;
+    }
+
     static void sleepUntil(int64_t monotonicNsAt)
     {
         timespec ts{};
@@ -338,9 +378,13 @@ private:
             case SDL_WINDOWEVENT_CLOSE:
                 out.kind = Event::Kind::CloseRequest;
                 return true;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (auto* w = windowOf(*out.form))
+                    w->surfaceStale = true;
+                out.kind = Event::Kind::Expose;
+                return true;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESTORED:
                 out.kind = Event::Kind::Expose;
                 return true;
