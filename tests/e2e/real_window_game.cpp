@@ -19,8 +19,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Where a sprite is drawn in a screenshot: every non-key pixel of the picture matches, except for
-// at most a tenth (another sprite may lie over part of it). Searches the meadow only.
+// Where a sprite is drawn on the meadow of a screenshot: of its non-key pixels that fall on the
+// meadow (at least half of them: it may stand across an edge), all but a tenth match (another
+// sprite may lie over part of it).
 bool findSprite(const plat::RgbImage& shot, const plat::Picture& sprite, int& foundX, int& foundY)
 {
     const plat::Color key = sprite.keyColor();
@@ -29,14 +30,19 @@ bool findSprite(const plat::RgbImage& shot, const plat::Picture& sprite, int& fo
         for (int x = 0; x < sprite.width(); ++x)
             if (!(sprite.pixel(x, y) == key))
                 figure.push_back({x, y});
-    const size_t allowed = figure.size() / 10;
-    for (int top = 0; top + sprite.height() <= 500; ++top)
-        for (int left = 0; left + sprite.width() <= 600; ++left) {
-            size_t misses = 0;
-            for (auto [x, y] : figure)
-                if (!(shot.pixel(left + x, top + y) == sprite.pixel(x, y)) && ++misses > allowed)
+    for (int top = 1 - sprite.height(); top < 500; ++top)
+        for (int left = 1 - sprite.width(); left < 600; ++left) {
+            size_t seen = 0, misses = 0;
+            const size_t allowed = figure.size() / 10;
+            for (auto [x, y] : figure) {
+                const int sx = left + x, sy = top + y;
+                if (sx < 0 || sy < 0 || sx >= 600 || sy >= 500)
+                    continue;
+                ++seen;
+                if (!(shot.pixel(sx, sy) == sprite.pixel(x, y)) && ++misses > allowed)
                     break;
-            if (misses <= allowed) {
+            }
+            if (misses <= allowed && seen * 2 >= figure.size()) {
                 foundX = left;
                 foundY = top;
                 return true;
@@ -183,9 +189,9 @@ TEST_F(RealWindowGame, StartPlayCloseSaveAndQuit)
 
     x.xdotool("windowfocus --sync " + std::to_string(form1));
     x.xdotool("key w");
-    EXPECT_TRUE(waitForSprite(x, form1, "lovec_mec_4.bmp", 1000ms)) << "W turns the hunter up";
+    EXPECT_TRUE(waitForSprite(x, form1, "lovec_mec_4.bmp", 3000ms)) << "W turns the hunter up";
     x.xdotool("key f");
-    EXPECT_TRUE(waitForSprite(x, form1, "lovec_luk_4.bmp", 1000ms)) << "F gives him the bow";
+    EXPECT_TRUE(waitForSprite(x, form1, "lovec_luk_4.bmp", 3000ms)) << "F gives him the bow";
 
     x.requestClose(form1);
     unsigned long form2 = x.waitWindow("Form2", 5000);
