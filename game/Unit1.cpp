@@ -1,7 +1,5 @@
 #include "game/Unit1.h"
 
-#include <type_traits>
-
 #include "assets/Assets.h"
 #include "game/WindowDescription.h"
 
@@ -17,57 +15,7 @@ TForm1::TForm1(plat::Application& app) : plat::Form(app)
     ClientHeight = w.clientHeight;
     BackgroundColor = plat::clBtnFace;
 
-    auto placeControl = [](plat::Control& c, const wd::Entry& e) {
-        c.Left = e.left;
-        c.Top = e.top;
-        c.Visible = e.visible;
-    };
-    auto bindHandler = [this](std::function<void()>& event, wd::Handler handler) {
-        if (handler)
-            event = [this, handler] { (this->*handler)(); };
-    };
-
-    for (const wd::Entry& e : wd::components()) {
-        std::visit(
-            [&](auto field) {
-                using Field = decltype(field);
-                if constexpr (std::is_same_v<Field, wd::ImageField>) {
-                    Image* c = add<Image>(e.name);
-                    placeControl(*c, e);
-                    c->Width = e.width;
-                    c->Height = e.height;
-                    c->Transparent = e.transparent;
-                    c->Picture = assets::picture(e.picture);
-                    this->*field = c;
-                } else if constexpr (std::is_same_v<Field, wd::LabelField>) {
-                    Label* c = add<Label>(e.name);
-                    placeControl(*c, e);
-                    c->Font = wd::font(e.font, Font);
-                    c->Caption = e.caption;
-                    this->*field = c;
-                } else if constexpr (std::is_same_v<Field, wd::ButtonField>) {
-                    Button* c = add<Button>(e.name);
-                    placeControl(*c, e);
-                    c->Width = e.width;
-                    c->Height = e.height;
-                    c->Enabled = e.enabled;
-                    c->Font = wd::font(e.font, Font);
-                    c->Caption = e.caption;
-                    if (e.picture)
-                        c->Glyph = assets::picture(e.picture);
-                    bindHandler(c->OnClick, e.handler);
-                    this->*field = c;
-                } else {
-                    Timer* t = add<Timer>(e.name);
-                    if (e.interval > 0)
-                        t->Interval = e.interval;
-                    t->Enabled = e.enabled;
-                    bindHandler(t->OnTimer, e.handler);
-                    this->*field = t;
-                }
-            },
-            e.field);
-    }
+    plat::createComponents(*this, wd::components(), assets::picture);
 
     OnCreate = [this] { FormCreate(); };
     OnKeyPress = [this](char32_t& key) { FormKeyPress(key); };

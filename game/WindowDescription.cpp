@@ -6,36 +6,46 @@ namespace window_description {
 
 namespace {
 
+using Handler = Entry::Handler;
+
 constexpr bool Shown = true;
 
 // A component's member and its name, written once.
 #define F(member) &TForm1::member, #member
 
-Entry sprite(ImageField f, const char* name, int left, int top, int width, int height, const char* picture,
+const plat::Font display{"Monotype Corsiva", 25, true, true, plat::clMaroon};  // the panel's labels
+const plat::Font quiverFont{"Monotype Corsiva", 27, true, true, plat::clMaroon};  // SipyL
+
+Entry sprite(plat::Image* TForm1::*f, const char* name, int left, int top, int width, int height, const char* picture,
              bool visible = false)
 {
-    return {f, name, left, top, width, height, visible, true, nullptr, FontRole::None, picture, true, 0, nullptr};
+    return {.member = f, .name = name, .left = left, .top = top, .width = width, .height = height,
+            .visible = visible, .picture = picture, .transparent = true};
 }
 
-Entry opaque(ImageField f, const char* name, int left, int top, int width, int height, const char* picture)
+Entry opaque(plat::Image* TForm1::*f, const char* name, int left, int top, int width, int height, const char* picture)
 {
-    return {f, name, left, top, width, height, true, true, nullptr, FontRole::None, picture, false, 0, nullptr};
+    return {.member = f, .name = name, .left = left, .top = top, .width = width, .height = height,
+            .picture = picture};
 }
 
-Entry label(LabelField f, const char* name, int left, int top, const char* caption, FontRole font = FontRole::Display)
+Entry label(plat::Label* TForm1::*f, const char* name, int left, int top, const char* caption,
+            const plat::Font& font = display)
 {
-    return {f, name, left, top, 0, 0, true, true, caption, font, nullptr, false, 0, nullptr};
+    return {.member = f, .name = name, .left = left, .top = top, .caption = caption, .font = font};
 }
 
-Entry button(ButtonField f, const char* name, int left, int top, int width, int height, bool enabled,
+// Buttons take no font of their own: they keep the window's default font.
+Entry button(plat::SpeedButton* TForm1::*f, const char* name, int left, int top, int width, int height, bool enabled,
              const char* caption, const char* glyph, Handler onClick)
 {
-    return {f, name, left, top, width, height, true, enabled, caption, FontRole::Window, glyph, true, 0, onClick};
+    return {.member = f, .name = name, .left = left, .top = top, .width = width, .height = height,
+            .enabled = enabled, .caption = caption, .picture = glyph, .transparent = true, .handler = onClick};
 }
 
-Entry timer(TimerField f, const char* name, int interval, Handler onTimer)
+Entry timer(plat::Timer* TForm1::*f, const char* name, int interval, Handler onTimer)
 {
-    return {f, name, 0, 0, 0, 0, false, false, nullptr, FontRole::None, nullptr, false, interval, onTimer};
+    return {.member = f, .name = name, .visible = false, .enabled = false, .interval = interval, .handler = onTimer};
 }
 
 constexpr int Default = 0;  // no interval in the description: the toolkit's 1000 ms
@@ -144,7 +154,7 @@ const std::vector<Entry>& table()
         // Display and buttons.
         label(F(CasL), 641, 24, "00:01:00:00"),
         label(F(LevelL), 713, 52, "1"),
-        label(F(SipyL), 784, 112, "1", FontRole::Quiver),
+        label(F(SipyL), 784, 112, "1", quiverFont),
         label(F(Label2), 732, 144, "3"),
         label(F(Label1), 824, 80, "0"),
         button(F(SpeedButton1), 241, 541, 66, 46, true, "", "veverka_1.bmp", &TForm1::SpeedButton1Click),
@@ -213,19 +223,5 @@ const WindowEntry& window()
 }
 
 std::span<const Entry> components() { return table(); }
-
-plat::Font font(FontRole role, const plat::Font& windowFont)
-{
-    switch (role) {
-    case FontRole::Display:
-        return {"Monotype Corsiva", 25, true, true, plat::clMaroon};
-    case FontRole::Quiver:
-        return {"Monotype Corsiva", 27, true, true, plat::clMaroon};
-    case FontRole::Window:
-    case FontRole::None:
-        break;
-    }
-    return windowFont;
-}
 
 }

@@ -1,78 +1,86 @@
 #include "results/Unit2.h"
 
-#include <type_traits>
-#include <variant>
-
 #include "assets/Assets.h"
 #include "platform/Text.h"
+#include "platform/WindowDescription.h"
 
 namespace {
 
-using ImageField = plat::Image* TForm2::*;
-using LabelField = plat::Label* TForm2::*;
-using EditField = plat::Edit* TForm2::*;
-using ButtonField = plat::SpeedButton* TForm2::*;
-using Handler = void (TForm2::*)();
+using Entry = plat::ComponentEntry<TForm2>;
+
+const char* const face = "Monotype Corsiva";
 
 // The window description: every component in creation (paint) order with what it is created with.
 // Places are set by FormCreate.
-struct Part {
-    std::variant<ImageField, LabelField, EditField, ButtonField> field;
-    const char* name;
-    const char* text;  // caption, the edit box's text, or the picture's asset name
-    plat::Color color = plat::clBlack;
-    int width = 0, height = 0;  // a label's size follows its caption
-    Handler onClick = nullptr;
-};
+Entry picture(plat::Image* TForm2::*f, const char* name, const char* picture, int width, int height)
+{
+    return {.member = f, .name = name, .width = width, .height = height, .picture = picture};
+}
+
+Entry label(plat::Label* TForm2::*f, const char* name, const char* caption, plat::Color color)
+{
+    return {.member = f, .name = name, .caption = caption, .font = plat::Font{face, 19, true, true, color}};
+}
+
+Entry edit(plat::Edit* TForm2::*f, const char* name, const char* text, int width, int height)
+{
+    return {.member = f, .name = name, .width = width, .height = height, .caption = text,
+            .font = plat::Font{face, 15, false, false, plat::clBlack}};
+}
+
+Entry button(plat::SpeedButton* TForm2::*f, const char* name, const char* caption, int width, int height,
+             Entry::Handler onClick)
+{
+    return {.member = f, .name = name, .width = width, .height = height, .caption = caption,
+            .font = plat::Font{face, 16, false, false, plat::clWindowText}, .handler = onClick};
+}
 
 #define F(member) &TForm2::member, #member
 
 constexpr plat::Color olive = plat::clOlive, silver = plat::clSilver, maroon = plat::clMaroon, white = plat::clWhite;
 constexpr const char* designCaption = "Label1";
 
-const Part parts[] = {
-    {F(Image1), "vysledky.jpg", plat::clBlack, 300, 450},
-    {F(Label1), designCaption, olive},
-    {F(Label2), designCaption, silver},
-    {F(Label3), designCaption, maroon},
-    {F(Label4), designCaption, white},
-    {F(Label5), designCaption, white},
-    {F(Label6), designCaption, white},
-    {F(Label7), designCaption, white},
-    {F(Label8), designCaption, white},
-    {F(Label9), designCaption, white},
-    {F(Label10), designCaption, white},
-    {F(Label11), designCaption, white},
-    {F(Label12), designCaption, white},
-    {F(Label13), designCaption, white},
-    {F(Label14), designCaption, white},
-    {F(Label15), designCaption, white},
-    {F(Label16), designCaption, white},
-    {F(Label17), designCaption, maroon},
-    {F(Label18), designCaption, silver},
-    {F(Label20), designCaption, olive},
-    {F(Label21), "Jméno", plat::clBlack},
-    {F(Label22), "Prestiž", plat::clBlack},
-    {F(Label23), "Level", plat::clBlack},
-    {F(Label24), designCaption, olive},
-    {F(Label25), designCaption, white},
-    {F(Label26), designCaption, silver},
-    {F(Label27), designCaption, maroon},
-    {F(Label28), designCaption, white},
-    {F(Label29), designCaption, white},
-    {F(Label30), designCaption, white},
-    {F(Label31), designCaption, white},
-    {F(Label32), designCaption, white},
-    {F(Label33), designCaption, white},
-    {F(Label34), designCaption, white},
-    {F(Edit1), "lovec", plat::clBlack, 92, 25},
-    {F(SpeedButton1), "Uložit", plat::clWindowText, 75, 25, &TForm2::SpeedButton1Click},
-    {F(SpeedButton2), "Zavřít", plat::clWindowText, 75, 25, &TForm2::SpeedButton2Click},
+const Entry parts[] = {
+    picture(F(Image1), "vysledky.jpg", 300, 450),
+    label(F(Label1), designCaption, olive),
+    label(F(Label2), designCaption, silver),
+    label(F(Label3), designCaption, maroon),
+    label(F(Label4), designCaption, white),
+    label(F(Label5), designCaption, white),
+    label(F(Label6), designCaption, white),
+    label(F(Label7), designCaption, white),
+    label(F(Label8), designCaption, white),
+    label(F(Label9), designCaption, white),
+    label(F(Label10), designCaption, white),
+    label(F(Label11), designCaption, white),
+    label(F(Label12), designCaption, white),
+    label(F(Label13), designCaption, white),
+    label(F(Label14), designCaption, white),
+    label(F(Label15), designCaption, white),
+    label(F(Label16), designCaption, white),
+    label(F(Label17), designCaption, maroon),
+    label(F(Label18), designCaption, silver),
+    label(F(Label20), designCaption, olive),
+    label(F(Label21), "Jméno", plat::clBlack),
+    label(F(Label22), "Prestiž", plat::clBlack),
+    label(F(Label23), "Level", plat::clBlack),
+    label(F(Label24), designCaption, olive),
+    label(F(Label25), designCaption, white),
+    label(F(Label26), designCaption, silver),
+    label(F(Label27), designCaption, maroon),
+    label(F(Label28), designCaption, white),
+    label(F(Label29), designCaption, white),
+    label(F(Label30), designCaption, white),
+    label(F(Label31), designCaption, white),
+    label(F(Label32), designCaption, white),
+    label(F(Label33), designCaption, white),
+    label(F(Label34), designCaption, white),
+    edit(F(Edit1), "lovec", 92, 25),
+    button(F(SpeedButton1), "Uložit", 75, 25, &TForm2::SpeedButton1Click),
+    button(F(SpeedButton2), "Zavřít", 75, 25, &TForm2::SpeedButton2Click),
 };
 
 #undef F
-
-const char* const face = "Monotype Corsiva";
 
 }
 
@@ -83,41 +91,7 @@ TForm2::TForm2(plat::Application& app) : plat::Form(app)
     Top = 148;
     BackgroundColor = plat::clBtnFace;
 
-    for (const Part& p : parts) {
-        std::visit(
-            [&](auto field) {
-                using Field = decltype(field);
-                if constexpr (std::is_same_v<Field, ImageField>) {
-                    Image* c = add<Image>(p.name);
-                    c->Width = p.width;
-                    c->Height = p.height;
-                    c->Picture = assets::picture(p.text);
-                    this->*field = c;
-                } else if constexpr (std::is_same_v<Field, LabelField>) {
-                    Label* c = add<Label>(p.name);
-                    c->Font = plat::Font{face, 19, true, true, p.color};
-                    c->Caption = p.text;
-                    this->*field = c;
-                } else if constexpr (std::is_same_v<Field, EditField>) {
-                    plat::Edit* c = add<plat::Edit>(p.name);
-                    c->Width = p.width;
-                    c->Height = p.height;
-                    c->Font = plat::Font{face, 15, false, false, p.color};
-                    c->Text = p.text;
-                    this->*field = c;
-                } else {
-                    Button* c = add<Button>(p.name);
-                    c->Width = p.width;
-                    c->Height = p.height;
-                    c->Font = plat::Font{face, 16, false, false, p.color};
-                    c->Caption = p.text;
-                    Handler h = p.onClick;
-                    c->OnClick = [this, h] { (this->*h)(); };
-                    this->*field = c;
-                }
-            },
-            p.field);
-    }
+    plat::createComponents(*this, std::span<const Entry>(parts), assets::picture);
     OnCreate = [this] { FormCreate(); };
     OnShow = [this] { FormShow(); };
 }
