@@ -17,15 +17,16 @@ constexpr Color kHighlight{255, 255, 255};
 constexpr Color kLight{227, 227, 227};
 constexpr Color kShadow{160, 160, 160};
 constexpr Color kDarkShadow{64, 64, 64};
+constexpr Color kSelection{0, 120, 215};
 
 }
 
 Edit::Edit(Form& owner, std::string name) : Control(owner, std::move(name))
 {
     Text.setHook([this](auto&, const std::string& now) {
-        // Text set from outside puts the caret after its last character (there is no selection, so
-        // the classic select-all on entering the box is left out).
+        // Text set from outside puts the caret after its last character.
         caret_ = editing_ ? std::min(caret_, utf8Length(now)) : utf8Length(now);
+        selected_ = false;
         scrollToCaret();
         invalidate();
         if (OnChange)
@@ -72,6 +73,7 @@ void Edit::scrollToCaret()
 
 void Edit::replaceText(const std::u32string& text, size_t caret)
 {
+    selected_ = false;
     caret_ = caret;
     editing_ = true;
     Text = utf8Encode(text);
@@ -86,7 +88,8 @@ void Edit::textInput(const std::string& utf8)
     std::erase_if(typed, [](char32_t c) { return c < 0x20 || c == 0x7F; });
     if (typed.empty())
         return;
-    std::u32string text = utf8Decode(Text);
+    // Typing over the text selected on entering the box replaces it.
+    std::u32string text = selected_ ? std::u32string() : utf8Decode(Text);
     const size_t at = std::min(caret_, text.size());
     text.insert(at, typed);
     replaceText(text, at + typed.size());
@@ -95,6 +98,17 @@ void Edit::textInput(const std::string& utf8)
 void Edit::keyDown(Key key)
 {
     std::u32string text = utf8Decode(Text);
+    if (selected_) {
+        // The whole text is selected: a deleting key removes it, a moving key ends the selection
+        // at the side it points to.
+        if (key == Key::Backspace || key == Key::Delete)
+            replaceText(U"", 0);
+        else if (key == Key::Left || key == Key::Home)
+            replaceText(text, 0);
+        else if (key == Key::Right || key == Key::End)
+            replaceText(text, text.size());
+        return;
+    }
     const size_t at = std::min(caret_, text.size());
     switch (key) {
     case Key::Backspace:
@@ -145,6 +159,10 @@ void Edit::mouseDown(int x, int)
 void Edit::focusChanged(bool focused)
 {
     focused_ = focused;
+    // Entering the box selects its whole text, so a name typed at once replaces the one shown.
+    selected_ = focused && !Text.get().empty();
+    if (selected_)
+        caret_ = utf8Length(Text);
     invalidate();
 }
 
@@ -171,6 +189,13 @@ void Edit::paint(Canvas& canvas)
     const int cl = std::max(outer.left, inner.left), ct = std::max(outer.top, inner.top);
     canvas.setClip({cl, ct, std::min(outer.right(), inner.right()) - cl, std::min(outer.bottom(), inner.bottom()) - ct});
     const int x = textX(), y = textY();
+    if (focused_ && selected_) {
+        int w = 0, h = 0;
+        Canvas::measureText(Text, Font, w, h);
+        canvas.fillRect({x, y, w, h}, kSelection);
+        canvas.drawText(Text, Font, x, y, clWhite);
+        return;
+    }
     canvas.drawText(Text, Font, x, y);
     if (focused_) {
         int w = 0, h = 0;

@@ -9,6 +9,7 @@ namespace plat {
 
 // A one-line edit box: the one kind of control that takes keyboard focus. Typing arrives as text
 // input (any keyboard layout); Backspace, Delete, Left, Right, Home and End edit and move the caret.
+// Entering the box selects its whole text, which the first typed character or deleting key replaces.
 class Edit : public Control {
 public:
     Edit(Form& owner, std::string name);
@@ -19,6 +20,7 @@ public:
 
     size_t caret() const { return caret_; }  // in characters
     bool focused() const { return focused_; }
+    bool allSelected() const { return selected_; }
 
     bool canFocus() const override { return true; }
     void paint(Canvas& canvas) override;
@@ -36,6 +38,7 @@ private:
 
     size_t caret_ = 0;
     bool focused_ = false;
+    bool selected_ = false;  // the whole text, as entering the box leaves it
     bool editing_ = false;
     int scroll_ = 0;  // pixels of the text hidden left of the box
 };

@@ -65,7 +65,9 @@ void Form::Show()
     closeRequested_ = false;
     app_->backend().showWindow(*this, true);
     invalidate();
-    if (!focused_) {
+    if (focused_) {
+        focused_->focusChanged(true);  // the focus enters the control again as the window comes up
+    } else {
         for (Control* c : controls_) {
             if (c->canFocus() && c->Visible && c->Enabled) {
                 setFocus(c);

@@ -164,3 +164,32 @@ TEST_F(EditKeys, LongTextScrollsToKeepTheCaretInTheBox)
     form->setFocus(nullptr);
     EXPECT_EQ(caretColumn(drive.render(*form)), -1) << "no caret without the focus";
 }
+
+// Entering the box selects the whole text: the first typed character or deleting key replaces it,
+// a moving key ends the selection at its side, and every showing of the window enters it again.
+TEST_F(EditKeys, EnteringTheBoxSelectsItsTextForReplacing)
+{
+    const Key L = Key::Left, E = Key::End, B = Key::Backspace, D = Key::Delete;
+    struct {
+        std::vector<EditKeys::Step> steps;
+        const char* text;
+        size_t caret;
+    } const cases[] = {
+        {{{"Jan"}}, "Jan", 3},
+        {{{"", B}}, "", 0},
+        {{{"", D}, {"ž"}}, "ž", 1},
+        {{{"", E}, {"X"}}, "lovecX", 6},
+        {{{"", L}, {"X"}}, "Xlovec", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("expected \"") + c.text + "\"");
+        edit->Text = "lovec";
+        form->Hide();
+        form->Show();
+        EXPECT_TRUE(edit->allSelected());
+        run(c.steps);
+        EXPECT_FALSE(edit->allSelected());
+        EXPECT_EQ(edit->Text.get(), c.text);
+        EXPECT_EQ(edit->caret(), c.caret);
+    }
+}

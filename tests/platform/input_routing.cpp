@@ -116,6 +116,7 @@ TEST_F(InputFixture, TheFirstEditTakesTheFocusOnShowAndKeepsTheTyping)
     ASSERT_EQ(form->focusedControl(), first);
     EXPECT_TRUE(first->focused());
 
+    drive.pressKey(*form, Key::End);  // ends the selection that entering the box made
     drive.typeText(*form, "Ž");
     drive.pressKey(*form, Key::Left);
     drive.pressKey(*form, Key::Backspace);
