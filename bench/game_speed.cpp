@@ -1,0 +1,203 @@
+// How fast the game runs on the headless backend: virtual game seconds simulated per CPU second
+// over whole ten-level games with random-ish keys, and the cost of composing one frame of level 10
+// with every actor on the meadow. Prints figures, asserts nothing.
+//
+//   game_speed [games]     (default 20 games)
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Program.h"
+#include "game/Unit1.h"
+#include "platform/Canvas.h"
+#include "platform/headless/Headless.h"
+#include "results/Unit2.h"
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+double wallSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A fresh program whose results window is closed through its frame as soon as it shows.
+struct Program {
+    plat::Headless drive;
+    TForm1* f1;
+    TForm2* f2;
+    Program()
+    {
+        Windows w = createWindows(drive.app());
+        f1 = w.Form1;
+        f2 = w.Form2;
+        f1->Show();
+        auto shown = f2->OnShow;
+        f2->OnShow = [this, shown] {
+            shown();
+            drive.at(0, [this] { drive.closeViaFrame(*f2); });
+        };
+    }
+};
+
+struct GameRun {
+    int64_t virtualMs;
+    double cpu;
+    long events;
+};
+
+// One whole game of ten levels: the hunter cannot die (many lives), keys come every 20..300 ms,
+// the shop is used between levels.
+GameRun playWholeGame(std::mt19937& rng)
+{
+    Program p;
+    TForm1& f = *p.f1;
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    static const char keys[] = "adswfeADSWFEee";
+    f.lives = 100000;
+
+    const double cpu0 = cpuSeconds();
+    const int64_t t0 = p.drive.now();
+    long events = 0;
+    for (int level = 1; level <= 10; ++level) {
+        for (plat::SpeedButton* b : {f.SpeedButton3, f.SpeedButton2, f.SpeedButton4})
+            if (b->Enabled && pick(0, 1))
+                p.drive.click(*b);
+        p.drive.click(*f.SpeedButton1);
+        while (f.CasT->Enabled) {
+            p.drive.advance(pick(20, 300));
+            p.drive.typeText(f, std::string(1, keys[pick(0, int(sizeof keys) - 2)]));
+            events += 2;
+        }
+    }
+    return {p.drive.now() - t0, cpuSeconds() - cpu0, events};
+}
+
+// Level 10 a few seconds in, then every cone and arrow put on the meadow as well.
+void fillMeadow(Program& p)
+{
+    TForm1& f = *p.f1;
+    f.level = 10;
+    f.lives = 100000;
+    p.drive.click(*f.SpeedButton1);
+    p.drive.advance(3000);
+    for (int k = 1; k <= 5; ++k) {
+        plat::Image* cone = f.thrower(k).cone[0];
+        cone->Left = 80 + 90 * k;
+        cone->Top = 60 + 70 * k;
+        cone->Visible = true;
+        plat::Image* arrow = f.arrowSlot(k).pictures[0];
+        arrow->Left = 40 + 100 * k;
+        arrow->Top = 420 - 60 * k;
+        arrow->Visible = true;
+    }
+    f.shownHunterPicture()->Visible = true;
+    int shown = 0;
+    for (plat::Control* c : f.controls())
+        shown += c->Visible ? 1 : 0;
+    std::printf("frame of level 10: %d of %zu controls visible\n", shown, f.controls().size());
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+
+    // The game over writes the results file into the current directory: use a scratch one.
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::string dir = (std::filesystem::temp_directory_path() / "lovec-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    std::filesystem::current_path(dir);
+
+    std::mt19937 rng(7);
+    int64_t virtualMs = 0;
+    double cpu = 0;
+    std::vector<double> ratios;
+    for (int g = 1; g <= games; ++g) {
+        const GameRun r = playWholeGame(rng);
+        ratios.push_back(r.virtualMs / 1000.0 / r.cpu);
+        if (g <= 3)
+            std::printf("game %d: %.0f virtual s in %.3f CPU s (%ld events): %.0fx\n", g, r.virtualMs / 1000.0, r.cpu,
+                        r.events, ratios.back());
+        virtualMs += r.virtualMs;
+        cpu += r.cpu;
+    }
+    // A game takes only some hundredths of a second, so other load on the machine shows: the median
+    // and the best game say more than the mean.
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("game speed over %d games: median %.0fx, best %.0fx, all together %.0fx real time (virtual game "
+                "seconds per CPU second; goal >= 20000x)\n",
+                games, ratios[ratios.size() / 2], ratios.back(), virtualMs / 1000.0 / cpu);
+
+    {
+        Program p;
+        fillMeadow(p);
+        TForm1& f = *p.f1;
+        plat::Canvas& canvas = p.drive.app().backend().canvas(f);
+        const int frames = 300;
+        for (int i = 0; i < 10; ++i)
+            f.paint(canvas);  // warm the text and picture caches
+
+        // The whole client area composed, as after an expose.
+        double w0 = wallSeconds(), c0 = cpuSeconds();
+        for (int i = 0; i < frames; ++i)
+            f.paint(canvas);
+        const double composeUs = (wallSeconds() - w0) / frames * 1e6;
+        const double composeCpuUs = (cpuSeconds() - c0) / frames * 1e6;
+
+        // The same, then read back as the headless window presents it.
+        size_t checksum = 0;
+        w0 = wallSeconds();
+        c0 = cpuSeconds();
+        for (int i = 0; i < frames; ++i) {
+            f.invalidate();
+            checksum += p.drive.render(f).rgb[size_t(i) % 1000];
+        }
+        const double renderUs = (wallSeconds() - w0) / frames * 1e6;
+        const double renderCpuUs = (cpuSeconds() - c0) / frames * 1e6;
+
+        // Frames as the running level asks for them: 20 ms of play, then whatever the window
+        // repaints for it (only the render is timed).
+        double typicalWall = 0, typicalCpu = 0;
+        for (int i = 0; i < frames; ++i) {
+            p.drive.advance(20);
+            const double tw = wallSeconds(), tc = cpuSeconds();
+            checksum += p.drive.render(f).rgb[size_t(i) % 1000];
+            typicalWall += wallSeconds() - tw;
+            typicalCpu += cpuSeconds() - tc;
+        }
+        const double typicalUs = typicalWall / frames * 1e6;
+
+        std::printf("compose a whole frame (paint 900x700): %.0f us (%.0f us CPU), %.0f frames/s\n", composeUs,
+                    composeCpuUs, 1e6 / composeUs);
+        std::printf("compose and present a whole frame (headless render, read back): %.0f us (%.0f us CPU), %.0f "
+                    "frames/s\n",
+                    renderUs, renderCpuUs, 1e6 / renderUs);
+        std::printf("present a frame of running play (every 20 ms, read back included): %.0f us (%.0f us CPU), %.0f "
+                    "frames/s [%zu]\n",
+                    typicalUs, typicalCpu / frames * 1e6, 1e6 / typicalUs, checksum % 10);
+    }
+
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
