@@ -42,6 +42,19 @@ TTF_Font* ttfFor(const Font& font)
 
 SDL_Color sdlColor(Color c) { return SDL_Color{c.r, c.g, c.b, 255}; }
 
+// A text in a font, as the caches know it.
+std::string textKey(const std::string& utf8, const Font& font)
+{
+    std::string key = utf8;
+    key += '\0';
+    key += font.family;
+    key += '\0';
+    key += std::to_string(font.height);
+    key += font.bold ? 'b' : '-';
+    key += font.italic ? 'i' : '-';
+    return key;
+}
+
 }
 
 struct Canvas::Impl {
@@ -237,13 +250,7 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
 {
     if (impl_->clipEmpty || utf8.empty())
         return;
-    std::string key = utf8;
-    key += '\0';
-    key += font.family;
-    key += '\0';
-    key += std::to_string(font.height);
-    key += font.bold ? 'b' : '-';
-    key += font.italic ? 'i' : '-';
+    std::string key = textKey(utf8, font);
     key += static_cast<char>(color.r);
     key += static_cast<char>(color.g);
     key += static_cast<char>(color.b);
@@ -270,11 +277,23 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
 
 void Canvas::measureText(const std::string& utf8, const Font& font, int& width, int& height)
 {
+    // Shaping text is dear and labels are measured at every caption change (the level clock's ten
+    // times a second), while the same few hundred texts come back: sizes are kept per font and text.
+    static std::unordered_map<std::string, std::pair<int, int>> sizes;
+    std::string key = textKey(utf8, font);
+    if (auto it = sizes.find(key); it != sizes.end()) {
+        width = it->second.first;
+        height = it->second.second;
+        return;
+    }
     TTF_Font* ttf = ttfFor(font);
     width = 0;
     height = TTF_FontHeight(ttf);
     if (!utf8.empty())
         TTF_SizeUTF8(ttf, utf8.c_str(), &width, &height);
+    if (sizes.size() >= 4096)
+        sizes.clear();
+    sizes.emplace(std::move(key), std::make_pair(width, height));
 }
 
 }

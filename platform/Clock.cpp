@@ -117,11 +117,12 @@ bool startsWithNoCase(const std::string& s, size_t at, const char* word)
     return true;
 }
 
+// Hours, minutes and seconds are 0..59: the level clock formats them ten times a second.
 std::string twoDigits(int v)
 {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
+    if (v < 0 || v > 99)
+        return std::to_string(v);
+    return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
 }
 
 }
