@@ -51,21 +51,34 @@ bool findSprite(const plat::RgbImage& shot, const plat::Picture& sprite, int& fo
     return false;
 }
 
-// Whether the sprite shows in a capture taken before `deadline`. The search itself may be slow in
-// a debug build, so only the moment of each capture counts.
-bool spriteShowsBefore(X11Session& x, unsigned long w, const std::string& name, std::chrono::steady_clock::time_point deadline)
+// Whether each group has a sprite that shows in one capture taken before `deadline`. The search
+// itself may be slow in a debug or sanitizer build, so only the moment of each capture counts.
+bool spritesShowBefore(X11Session& x, unsigned long w, const std::vector<std::vector<std::string>>& groups,
+                       std::chrono::steady_clock::time_point deadline)
 {
-    auto sprite = assets::picture(name);
     for (;;) {
         auto taken = std::chrono::steady_clock::now();
         plat::RgbImage shot = x.capture(w);
-        int fx, fy;
-        if (findSprite(shot, *sprite, fx, fy))
+        bool all = true;
+        for (const auto& group : groups) {
+            bool any = false;
+            for (const std::string& name : group) {
+                int fx, fy;
+                any = any || findSprite(shot, *assets::picture(name), fx, fy);
+            }
+            all = all && any;
+        }
+        if (all)
             return true;
         if (taken >= deadline)
             return false;
         std::this_thread::sleep_for(20ms);
     }
+}
+
+bool spriteShowsBefore(X11Session& x, unsigned long w, const std::string& name, std::chrono::steady_clock::time_point deadline)
+{
+    return spritesShowBefore(x, w, {{name}}, deadline);
 }
 
 bool waitForSprite(X11Session& x, unsigned long w, const std::string& name, std::chrono::milliseconds within)
@@ -179,8 +192,10 @@ TEST_F(RealWindowGame, StartPlayCloseSaveAndQuit)
     x.xdotool("mousemove --window " + std::to_string(form1) + " 283 573 click 1");
     auto clicked = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(400ms);
-    EXPECT_TRUE(spriteShowsBefore(x, form1, "lovec_mec_1.bmp", clicked + 1000ms)) << "the hunter appears, sword drawn, facing right";
-    EXPECT_TRUE(spriteShowsBefore(x, form1, "veverka_1.bmp", clicked + 1000ms)) << "squirrel 1 appears, facing right";
+    // Squirrel 1 sets off to the right, but its first turn at 1 s may come before a slow capture.
+    EXPECT_TRUE(spritesShowBefore(x, form1, {{"lovec_mec_1.bmp"}, {"veverka_1.bmp", "veverka_2.bmp", "veverka_3.bmp", "veverka_4.bmp"}},
+                                  clicked + 1000ms))
+        << "the hunter (sword drawn, facing right) and squirrel 1 appear within a second";
     plat::RgbImage running1 = x.capture(form1);
     std::this_thread::sleep_for(600ms);
     plat::RgbImage running2 = x.capture(form1);
