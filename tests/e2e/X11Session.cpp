@@ -143,7 +143,7 @@ void X11Session::requestClose(unsigned long window)
 
 int X11Session::xdotool(const std::string& args)
 {
-    std::string cmd = "DISPLAY=" + name_ + " xdotool " + args + " >/dev/null 2>&1";
+    std::string cmd = "DISPLAY=" + name_ + " timeout 10 xdotool " + args + " >/dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

@@ -202,7 +202,8 @@ TEST_F(RealWindowGame, StartPlayCloseSaveAndQuit)
     save(running2, "level-1.bmp");
     EXPECT_FALSE(sameRegion(running1, running2, {650, 30, 240, 28})) << "the clock counts down";
 
-    x.xdotool("windowfocus --sync " + std::to_string(form1));
+    x.xdotool("windowfocus " + std::to_string(form1));
+    std::this_thread::sleep_for(100ms);
     x.xdotool("key w");
     EXPECT_TRUE(waitForSprite(x, form1, "lovec_mec_4.bmp", 3000ms)) << "W turns the hunter up";
     x.xdotool("key f");
@@ -214,7 +215,8 @@ TEST_F(RealWindowGame, StartPlayCloseSaveAndQuit)
     std::this_thread::sleep_for(300ms);
     save(x.capture(form2), "results.bmp");
 
-    x.xdotool("windowfocus --sync " + std::to_string(form2));
+    x.xdotool("windowfocus " + std::to_string(form2));
+    std::this_thread::sleep_for(100ms);
     x.xdotool("key BackSpace BackSpace BackSpace BackSpace BackSpace");
     x.xdotool("type Jan");
     std::this_thread::sleep_for(200ms);
