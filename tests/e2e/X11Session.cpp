@@ -14,6 +14,10 @@
 
 namespace {
 Display* dpy(void* d) { return static_cast<Display*>(d); }
+
+// A window may go away between listing it and asking about it (the game creates and drops windows
+// as it starts); Xlib's default handler would end the test for that.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 }
 
 X11Session::X11Session()
@@ -40,6 +44,7 @@ X11Session::X11Session()
         return;
     name_ = ":" + number;
     display_ = XOpenDisplay(name_.c_str());
+    XSetErrorHandler(ignoreXErrors);
 }
 
 X11Session::~X11Session()
@@ -98,8 +103,9 @@ unsigned long X11Session::waitWindow(const std::string& title, int timeoutMs)
 
 void X11Session::clientSize(unsigned long window, int& width, int& height)
 {
-    XWindowAttributes a;
-    XGetWindowAttributes(dpy(display_), window, &a);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(dpy(display_), window, &a))
+        a.width = a.height = 0;
     width = a.width;
     height = a.height;
 }
@@ -109,6 +115,8 @@ plat::RgbImage X11Session::capture(unsigned long window)
     plat::RgbImage out;
     int w = 0, h = 0;
     clientSize(window, w, h);
+    if (w <= 0 || h <= 0)
+        return out;
     XImage* img = XGetImage(dpy(display_), window, 0, 0, w, h, AllPlanes, ZPixmap);
     if (!img)
         return out;

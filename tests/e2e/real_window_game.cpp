@@ -24,6 +24,8 @@ namespace {
 // sprite may lie over part of it).
 bool findSprite(const plat::RgbImage& shot, const plat::Picture& sprite, int& foundX, int& foundY)
 {
+    if (shot.width < 600 || shot.height < 500)
+        return false;  // the window is gone
     const plat::Color key = sprite.keyColor();
     std::vector<std::pair<int, int>> figure;
     for (int y = 0; y < sprite.height(); ++y)
@@ -89,6 +91,8 @@ bool waitForSprite(X11Session& x, unsigned long w, const std::string& name, std:
 size_t countNear(const plat::RgbImage& shot, plat::Rect r, plat::Color c, int tolerance)
 {
     size_t n = 0;
+    if (shot.width < r.right() || shot.height < r.bottom())
+        return 0;
     for (int y = r.top; y < r.bottom(); ++y)
         for (int x = r.left; x < r.right(); ++x) {
             plat::Color p = shot.pixel(x, y);
@@ -100,6 +104,8 @@ size_t countNear(const plat::RgbImage& shot, plat::Rect r, plat::Color c, int to
 
 bool sameRegion(const plat::RgbImage& a, const plat::RgbImage& b, plat::Rect r)
 {
+    if (a.width < r.right() || a.height < r.bottom() || b.width < r.right() || b.height < r.bottom())
+        return a.rgb == b.rgb;
     for (int y = r.top; y < r.bottom(); ++y)
         for (int x = r.left; x < r.right(); ++x)
             if (!(a.pixel(x, y) == b.pixel(x, y)))
