@@ -7,7 +7,6 @@
 // The bare window talks to the window library directly: it is the baseline the toolkit is judged
 // against, so it must not go through the toolkit.
 #include <SDL.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Measure.h"
 #include "Program.h"
 #include "game/Unit1.h"
 #include "platform/Application.h"
@@ -23,19 +23,6 @@
 #include "results/Unit2.h"
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
-double wallSeconds()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 struct Use {
     double percent, wall;

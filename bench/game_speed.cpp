@@ -3,7 +3,6 @@
 // with every actor on the meadow. Prints figures, asserts nothing.
 //
 //   game_speed [games]     (default 20 games)
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Measure.h"
 #include "Program.h"
 #include "game/Unit1.h"
 #include "platform/Canvas.h"
@@ -22,19 +22,6 @@
 #include "results/Unit2.h"
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
-double wallSeconds()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 // A fresh program whose results window is closed through its frame as soon as it shows.
 struct Program {

@@ -4,35 +4,16 @@
 //   idle_cpu [seconds, default 30]
 //
 // Prints the process CPU time over the wall time; asserts nothing.
-#include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "Measure.h"
 #include "Program.h"
 #include "game/Unit1.h"
 #include "platform/Application.h"
 #include "platform/Timer.h"
-
-namespace {
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double wallSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-}
 
 int main(int argc, char** argv)
 {

@@ -5,8 +5,6 @@
 //   timer_lateness [seconds of play, default 60] [seconds idle, default 10]
 //
 // Prints figures; asserts nothing.
-#include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Measure.h"
 #include "Program.h"
 #include "game/Unit1.h"
 #include "platform/Application.h"
@@ -24,20 +23,6 @@
 #include "platform/Timer.h"
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double wallSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
 
 double percentile(std::vector<double> v, double p)
 {
