@@ -231,6 +231,19 @@ void Canvas::line(int x1, int y1, int x2, int y2, Color c)
     }
 }
 
+void Canvas::bevel(const Rect& r, Color topLeft, Color bottomRight, Color innerTopLeft, Color innerBottomRight)
+{
+    const int l = r.left, t = r.top, rt = r.right() - 1, b = r.bottom() - 1;
+    line(l, t, rt - 1, t, topLeft);
+    line(l, t, l, b - 1, topLeft);
+    line(l, b, rt, b, bottomRight);
+    line(rt, t, rt, b, bottomRight);
+    line(l + 1, t + 1, rt - 2, t + 1, innerTopLeft);
+    line(l + 1, t + 1, l + 1, b - 2, innerTopLeft);
+    line(l + 1, b - 1, rt - 1, b - 1, innerBottomRight);
+    line(rt - 1, t + 1, rt - 1, b - 1, innerBottomRight);
+}
+
 void Canvas::drawPicture(const Picture& picture, int x, int y, bool transparent)
 {
     impl_->drawPicture(renderer_, picture, x, y, transparent ? Impl::Keyed : Impl::Opaque);

@@ -31,6 +31,9 @@ public:
     void fillRect(const Rect& r, Color c);
     void frameRect(const Rect& r, Color c);
     void line(int x1, int y1, int x2, int y2, Color c);
+    // A two-pixel frame just inside r: the outer ring in (topLeft, bottomRight), the inner ring in
+    // (innerTopLeft, innerBottomRight). Raised or sunken by the shades given.
+    void bevel(const Rect& r, Color topLeft, Color bottomRight, Color innerTopLeft, Color innerBottomRight);
     // Draws a picture at natural size from (x, y); transparent pictures skip their key colour.
     void drawPicture(const Picture& picture, int x, int y, bool transparent);
     // Same, but with every pixel greyed (a disabled button's glyph).

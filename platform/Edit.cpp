@@ -13,10 +13,6 @@ namespace {
 constexpr int kBorder = 2;  // the sunken two-pixel frame
 constexpr int kMargin = 2;  // between the frame and the text
 
-constexpr Color kHighlight{255, 255, 255};
-constexpr Color kLight{227, 227, 227};
-constexpr Color kShadow{160, 160, 160};
-constexpr Color kDarkShadow{64, 64, 64};
 constexpr Color kSelection{0, 120, 215};
 
 }
@@ -173,19 +169,11 @@ void Edit::paint(Canvas& canvas)
         return;
     scrollToCaret();
     canvas.fillRect(r, clWhite);
-    const int l = r.left, t = r.top, rt = r.right() - 1, b = r.bottom() - 1;
-    canvas.line(l, t, rt - 1, t, kShadow);
-    canvas.line(l, t, l, b - 1, kShadow);
-    canvas.line(l, b, rt, b, kHighlight);
-    canvas.line(rt, t, rt, b, kHighlight);
-    canvas.line(l + 1, t + 1, rt - 2, t + 1, kDarkShadow);
-    canvas.line(l + 1, t + 1, l + 1, b - 2, kDarkShadow);
-    canvas.line(l + 1, b - 1, rt - 1, b - 1, kLight);
-    canvas.line(rt - 1, t + 1, rt - 1, b - 1, kLight);
+    canvas.bevel(r, clBtnShadow, clBtnHighlight, cl3DDkShadow, cl3DLight);  // sunken
 
     // The text stays inside the frame and inside whatever part of the box is being painted.
     const Rect outer = canvas.clip();
-    const Rect inner{l + kBorder, t + kBorder, r.width - 2 * kBorder, r.height - 2 * kBorder};
+    const Rect inner{r.left + kBorder, r.top + kBorder, r.width - 2 * kBorder, r.height - 2 * kBorder};
     const int cl = std::max(outer.left, inner.left), ct = std::max(outer.top, inner.top);
     canvas.setClip({cl, ct, std::min(outer.right(), inner.right()) - cl, std::min(outer.bottom(), inner.bottom()) - ct});
     const int x = textX(), y = textY();

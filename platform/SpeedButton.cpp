@@ -4,29 +4,6 @@
 
 namespace plat {
 
-namespace {
-
-constexpr Color kHighlight{255, 255, 255};
-constexpr Color kLight{227, 227, 227};
-constexpr Color kShadow{160, 160, 160};
-constexpr Color kDarkShadow{64, 64, 64};
-
-// Two-pixel bevel: the outer ring in (topLeft, bottomRight), the inner ring in (innerTl, innerBr).
-void bevel(Canvas& c, const Rect& r, Color topLeft, Color bottomRight, Color innerTl, Color innerBr)
-{
-    const int l = r.left, t = r.top, rt = r.right() - 1, b = r.bottom() - 1;
-    c.line(l, t, rt - 1, t, topLeft);
-    c.line(l, t, l, b - 1, topLeft);
-    c.line(l, b, rt, b, bottomRight);
-    c.line(rt, t, rt, b, bottomRight);
-    c.line(l + 1, t + 1, rt - 2, t + 1, innerTl);
-    c.line(l + 1, t + 1, l + 1, b - 2, innerTl);
-    c.line(l + 1, b - 1, rt - 1, b - 1, innerBr);
-    c.line(rt - 1, t + 1, rt - 1, b - 1, innerBr);
-}
-
-}
-
 SpeedButton::SpeedButton(Form& owner, std::string name) : Control(owner, std::move(name))
 {
     Caption.setHook([this](auto&, auto&) { invalidate(); });
@@ -68,9 +45,9 @@ void SpeedButton::paint(Canvas& canvas)
     const bool down = pressed_ && Enabled;
     canvas.fillRect(r, clBtnFace);
     if (down)
-        bevel(canvas, r, kDarkShadow, kHighlight, kShadow, kLight);
+        canvas.bevel(r, cl3DDkShadow, clBtnHighlight, clBtnShadow, cl3DLight);
     else
-        bevel(canvas, r, kHighlight, kDarkShadow, kLight, kShadow);
+        canvas.bevel(r, clBtnHighlight, cl3DDkShadow, cl3DLight, clBtnShadow);
 
     // Glyph and caption side by side, centred as one block; pressed, the block moves 1 px.
     const int offset = down ? 1 : 0;

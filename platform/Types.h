@@ -18,6 +18,11 @@ inline constexpr Color clSilver{192, 192, 192};
 inline constexpr Color clBtnFace{240, 240, 240};
 inline constexpr Color clWindowText{0, 0, 0};
 inline constexpr Color clGrayText{160, 160, 160};
+// The four shades of a raised or sunken frame.
+inline constexpr Color clBtnHighlight{255, 255, 255};
+inline constexpr Color cl3DLight{227, 227, 227};
+inline constexpr Color clBtnShadow{160, 160, 160};
+inline constexpr Color cl3DDkShadow{64, 64, 64};
 
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
