@@ -84,7 +84,7 @@ void fillMeadow(Program& p)
     p.drive.click(*f.SpeedButton1);
     p.drive.advance(3000);
     for (int k = 1; k <= 5; ++k) {
-        plat::Image* cone = f.thrower(k).cone[0];
+        plat::Image* cone = f.tree(k).cone[0];
         cone->Left = 80 + 90 * k;
         cone->Top = 60 + 70 * k;
         cone->Visible = true;

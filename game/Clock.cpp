@@ -66,10 +66,10 @@ void TForm1::stopAndHide()
         arrowSlot(k).timer->Enabled = false;
 
     for (int k = 1; k <= 5; ++k)
-        for (Image* p : thrower(k).cone)
+        for (Image* p : tree(k).cone)
             p->Visible = false;
     for (int k = 1; k <= 5; ++k)
-        thrower(k).flight->Enabled = false;
+        tree(k).flight->Enabled = false;
 }
 
 void TForm1::vysledkovalistina()

@@ -4,7 +4,7 @@
 #include "game/Unit1.h"
 #include "platform/Random.h"
 
-TForm1::Thrower TForm1::thrower(int k)
+TForm1::Tree TForm1::tree(int k)
 {
     switch (k) {
     case 1:
@@ -27,7 +27,7 @@ TForm1::Thrower TForm1::thrower(int k)
 
 // The throw scheduler: a new random pause, or a look again in a second while the cone is in the
 // air. Enabling a running animation timer keeps its rhythm.
-void TForm1::scheduleThrow(const Thrower& t)
+void TForm1::scheduleThrow(const Tree& t)
 {
     t.schedule->Interval = 2000 + plat::Random(11000);
     if (t.flight->Enabled) {
@@ -39,18 +39,18 @@ void TForm1::scheduleThrow(const Thrower& t)
     t.step = 1;
 }
 
-void TForm1::animateTree(const Thrower& t)
+void TForm1::animateTree(const Tree& t)
 {
     // The cone leaves from the tree's top-left corner; its other frames follow at the first flight tick.
     if (t.step == 2) {
-        t.cone[0]->Left = t.tree[0]->Left;
-        t.cone[0]->Top = t.tree[0]->Top;
+        t.cone[0]->Left = t.pictures[0]->Left;
+        t.cone[0]->Top = t.pictures[0]->Top;
     }
-    pohybstromu(t.tree[0], t.tree[1], t.tree[2], t.flight, t.animation, t.step);
+    pohybstromu(t.pictures[0], t.pictures[1], t.pictures[2], t.flight, t.animation, t.step);
     t.step += 1;
 }
 
-void TForm1::flyCone(const Thrower& t)
+void TForm1::flyCone(const Tree& t)
 {
     Otacenisisky(t.cone[0], t.cone[1], t.cone[2], t.cone[3], t.frame);
     t.frame += 1;
@@ -165,18 +165,18 @@ void TForm1::provereninakillLS(Image* cone)
         hurt();
 }
 
-void TForm1::StromST1Timer() { scheduleThrow(thrower(1)); }
-void TForm1::StromST2Timer() { scheduleThrow(thrower(2)); }
-void TForm1::StromST3Timer() { scheduleThrow(thrower(3)); }
-void TForm1::StromST4Timer() { scheduleThrow(thrower(4)); }
-void TForm1::StromST5Timer() { scheduleThrow(thrower(5)); }
-void TForm1::StromT1Timer() { animateTree(thrower(1)); }
-void TForm1::StromT2Timer() { animateTree(thrower(2)); }
-void TForm1::StromT3Timer() { animateTree(thrower(3)); }
-void TForm1::StromT4Timer() { animateTree(thrower(4)); }
-void TForm1::StromT5Timer() { animateTree(thrower(5)); }
-void TForm1::SiskaT1Timer() { flyCone(thrower(1)); }
-void TForm1::SiskaT2Timer() { flyCone(thrower(2)); }
-void TForm1::SiskaT3Timer() { flyCone(thrower(3)); }
-void TForm1::SiskaT4Timer() { flyCone(thrower(4)); }
-void TForm1::SiskaT5Timer() { flyCone(thrower(5)); }
+void TForm1::StromST1Timer() { scheduleThrow(tree(1)); }
+void TForm1::StromST2Timer() { scheduleThrow(tree(2)); }
+void TForm1::StromST3Timer() { scheduleThrow(tree(3)); }
+void TForm1::StromST4Timer() { scheduleThrow(tree(4)); }
+void TForm1::StromST5Timer() { scheduleThrow(tree(5)); }
+void TForm1::StromT1Timer() { animateTree(tree(1)); }
+void TForm1::StromT2Timer() { animateTree(tree(2)); }
+void TForm1::StromT3Timer() { animateTree(tree(3)); }
+void TForm1::StromT4Timer() { animateTree(tree(4)); }
+void TForm1::StromT5Timer() { animateTree(tree(5)); }
+void TForm1::SiskaT1Timer() { flyCone(tree(1)); }
+void TForm1::SiskaT2Timer() { flyCone(tree(2)); }
+void TForm1::SiskaT3Timer() { flyCone(tree(3)); }
+void TForm1::SiskaT4Timer() { flyCone(tree(4)); }
+void TForm1::SiskaT5Timer() { flyCone(tree(5)); }

@@ -121,17 +121,6 @@ TForm1::ArrowSlot TForm1::arrowSlot(int k)
     }
 }
 
-TForm1::Tree TForm1::tree(int k)
-{
-    switch (k) {
-    case 1: return {{Strom11, Strom12, Strom13}, StromST1, StromT1};
-    case 2: return {{Strom21, Strom22, Strom23}, StromST2, StromT2};
-    case 3: return {{Strom31, Strom32, Strom33}, StromST3, StromT3};
-    case 4: return {{Strom41, Strom42, Strom43}, StromST4, StromT4};
-    default: return {{Strom51, Strom52, Strom53}, StromST5, StromT5};
-    }
-}
-
 TForm1::Image* TForm1::hunterPicture(int index) const
 {
     Image* const pictures[8] = {LV1, LV2, LV3, LV4, LV1L, LV2L, LV3L, LV4L};

@@ -77,10 +77,18 @@ public:
         char& heading;
         int32_t& ticks;
     };
+    // One tree with its cone: pictures, timers and the per-tree variables.
     struct Tree {
         Image* pictures[3];  // plain (master), peeking, throwing
+        Image* cone[4];      // rotation frames 1 (master) .. 4
         Timer* schedule;
         Timer* animation;
+        Timer* flight;
+        int32_t& step;
+        int32_t& frame;
+        int32_t& ticks;
+        int32_t& stepX;
+        int32_t& stepY;
     };
     Squirrel squirrel(int k);
     ArrowSlot arrowSlot(int k);
@@ -141,24 +149,9 @@ public:
     int32_t smery(const Image* cone);
     void Pohybsisek(Image* cone, Timer* coneTimer, int32_t stepX, int32_t stepY);
     void provereninakillLS(Image* cone);
-    // One tree with its cone: pictures, timers and the per-tree variables, so that each rule is
-    // written once and every handler passes its own tree.
-    struct Thrower {
-        Image* tree[3];  // plain (master), peeking, throwing
-        Image* cone[4];  // rotation frames 1 (master) .. 4
-        Timer* schedule;
-        Timer* animation;
-        Timer* flight;
-        int32_t& step;
-        int32_t& frame;
-        int32_t& ticks;
-        int32_t& stepX;
-        int32_t& stepY;
-    };
-    Thrower thrower(int k);
-    void scheduleThrow(const Thrower& t);
-    void animateTree(const Thrower& t);
-    void flyCone(const Thrower& t);
+    void scheduleThrow(const Tree& t);
+    void animateTree(const Tree& t);
+    void flyCone(const Tree& t);
     void StromST1Timer();
     void StromST2Timer();
     void StromST3Timer();

@@ -21,7 +21,7 @@ bool save(const plat::RgbImage& shot, const std::string& path)
 bool coneInSight(TForm1& f)
 {
     for (int k = 1; k <= 5; ++k) {
-        TForm1::Thrower t = f.thrower(k);
+        TForm1::Tree t = f.tree(k);
         const TForm1::Image* cone = t.cone[0];
         if (t.flight->Enabled && t.ticks > 3 && cone->Left > 40 && cone->Left < 550 && cone->Top > 40 && cone->Top < 450)
             return true;

@@ -69,7 +69,7 @@ protected:
                 actors.push_back(p);
             for (plat::Image* p : f.arrowSlot(k).pictures)
                 actors.push_back(p);
-            for (plat::Image* p : f.thrower(k).cone)
+            for (plat::Image* p : f.tree(k).cone)
                 actors.push_back(p);
         }
         // The blink may still toggle the hunter's present picture.

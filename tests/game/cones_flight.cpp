@@ -89,7 +89,7 @@ TEST_F(ConeFlight, ConeAimedFromTheHuntersCornerSpinsOnTheSpotUntilTheLevelEnds)
 {
     startWithTree(2, 1, 300, 200);
     hunterAtFirstAim(300, 200);
-    const TForm1::Thrower t = Form1->thrower(1);
+    const TForm1::Tree t = Form1->tree(1);
     std::vector<int> shownFrames;
     auto flight = t.flight->OnTimer;
     t.flight->OnTimer = [&, flight] {
@@ -128,7 +128,7 @@ TEST_F(ConeFlight, LevelEndingMidFlightLeavesTheConeHiddenThereAndTheNextRelease
     startWithTree(2, 1, 300, 200);
     hunterAtFirstAim(300, 200);  // a cone that never lands
     runLevelOut();
-    const TForm1::Thrower t = Form1->thrower(1);
+    const TForm1::Tree t = Form1->tree(1);
     ASSERT_EQ(Form1->level, 3);
     EXPECT_FALSE(t.flight->Enabled);
     expectConeAt(1, 300, 200);
@@ -140,7 +140,7 @@ TEST_F(ConeFlight, LevelEndingMidFlightLeavesTheConeHiddenThereAndTheNextRelease
     while (!t.flight->Enabled && drive.now() < limit)
         advance(10);
     ASSERT_TRUE(t.flight->Enabled);
-    expectConeAt(1, t.tree[0]->Left, t.tree[0]->Top);
+    expectConeAt(1, t.pictures[0]->Left, t.pictures[0]->Top);
     EXPECT_FALSE(t.cone[0]->Left == 300 && t.cone[0]->Top == 200);
 }
 
@@ -153,7 +153,7 @@ TEST_F(ConeFlight, FirstFlightTickOfConesTwoToFiveShowsNoFrame)
     // Per cone, the frames shown after each of its first two flight ticks, as digits.
     std::vector<std::vector<int>> shownAfter(6);
     for (int k = 1; k <= 5; ++k) {
-        const TForm1::Thrower t = Form1->thrower(k);
+        const TForm1::Tree t = Form1->tree(k);
         auto flight = t.flight->OnTimer;
         t.flight->OnTimer = [t, k, flight, &shownAfter] {
             flight();

@@ -39,7 +39,7 @@ protected:
     }
     void expectConeAt(int k, int left, int top)
     {
-        plat::Image* cone = Form1->thrower(k).cone[0];
+        plat::Image* cone = Form1->tree(k).cone[0];
         EXPECT_EQ(cone->Left, left);
         EXPECT_EQ(cone->Top, top);
     }

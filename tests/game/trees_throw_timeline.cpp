@@ -16,7 +16,7 @@ struct Moment {
     int32_t step;    // the step the next animation tick plays
 };
 
-void expectMoment(TreeShows s, const TForm1::Thrower& t, const Moment& m)
+void expectMoment(TreeShows s, const TForm1::Tree& t, const Moment& m)
 {
     EXPECT_EQ(s.plain, m.plain);
     EXPECT_EQ(s.peeking, m.peeking);
@@ -31,7 +31,7 @@ TEST_F(TreeTimeline, TreeOnePeeksAtTwoSecondsThrowsAtThreeAndAimsAfterOneResting
     // The hunter 100 pixels right of the tree on its row: the cone flies straight right, 30 a tick,
     // and leaves the meadow at 6.3 s.
     startWithTree(2, 1, 50, 200);
-    const TForm1::Thrower t = Form1->thrower(1);
+    const TForm1::Tree t = Form1->tree(1);
     const Moment moments[] = {
         {1500, true, false, false, false, true, 1},   // the first tick finds step 0 and only counts
         {2500, false, true, false, false, true, 2},   // peeking
@@ -66,7 +66,7 @@ TEST_F(TreeTimeline, FirstThrowRestsOneTickAndIsAimedAtTheNextOnlyTheSecondThrow
 {
     startWithTree(2, 1, 50, 200);
     hunterAtFirstAim(150, 200);
-    const TForm1::Thrower t = Form1->thrower(1);
+    const TForm1::Tree t = Form1->tree(1);
 
     at(3200);  // after the first flight tick at 3.15 s: no aim yet, the stored steps are still 0
     expectConeAt(1, 50, 200);
@@ -98,7 +98,7 @@ TEST_F(TreeTimeline, FirstThrowRestsOneTickAndIsAimedAtTheNextOnlyTheSecondThrow
 TEST_F(TreeTimeline, TreeThreesShortFirstLookStartsItsAnimationAgainSoItThrowsAtFourSeconds)
 {
     startWithTree(6, 3, 100, 300);
-    const TForm1::Thrower t = Form1->thrower(3);
+    const TForm1::Tree t = Form1->tree(3);
     const Moment moments[] = {
         {1500, true, false, false, false, true, 1},
         {2200, false, true, false, false, true, 2},
@@ -130,7 +130,7 @@ TEST_F(TreeTimeline, TreeThreesShortFirstLookStartsItsAnimationAgainSoItThrowsAt
 TEST_F(TreeTimeline, SchedulerAfterALandingBeforeStepThreeShowsThrowingAndPeekingTogether)
 {
     startWithTree(2, 1, 10, 200);
-    const TForm1::Thrower t = Form1->thrower(1);
+    const TForm1::Tree t = Form1->tree(1);
     // The scheduler's first look falls at 3.85 s, after the cone has left the meadow.
     t.schedule->Interval = 3850;
     // Hunter at (-15, 230) walking down at the aim: the cone goes (-19, 23) a tick and is out at 3.75 s.

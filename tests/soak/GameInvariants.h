@@ -78,7 +78,7 @@ inline void checkTimers(TForm1& f)
     expectInterval(f.CasT, 100, 100);
     for (int k = 1; k <= 5; ++k) {
         TForm1::Squirrel s = f.squirrel(k);
-        TForm1::Thrower t = f.thrower(k);
+        TForm1::Tree t = f.tree(k);
         if (inLevel && squirrelInRoster(k, f.level)) {
             expectOn(s.move, true);
             expectOn(s.turn, true);

@@ -279,7 +279,7 @@ private:
                     const plat::Image* tree = f.tree(k).pictures[0];
                     if (std::abs(tree->Left - left) < 36 && std::abs(tree->Top - top) < 36)
                         danger += 100 * weight;
-                    TForm1::Thrower t = f.thrower(k);
+                    TForm1::Tree t = f.tree(k);
                     if (!t.flight->Enabled)
                         continue;
                     const bool aimed = t.ticks > 1;
