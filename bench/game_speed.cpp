@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         Program p;
         fillMeadow(p);
         TForm1& f = *p.f1;
-        plat::Canvas& canvas = p.drive.app().backend().canvas(f);
+        plat::Canvas& canvas = f.ensureWindow().canvas();
         const int frames = 300;
         for (int i = 0; i < 10; ++i)
             f.paint(canvas);  // warm the text and picture caches

@@ -58,8 +58,7 @@ void Application::addForm(std::unique_ptr<Form> form)
 {
     Form& f = *form;
     forms_.push_back(std::move(form));
-    if (!f.backendData)
-        backend_->createWindow(f);
+    f.ensureWindow();
     if (f.OnCreate)
         guard(f.OnCreate);
 }
@@ -288,10 +287,11 @@ void Application::repaint()
     for (Form* f : forms) {
         if (std::find(liveForms_.begin(), liveForms_.end(), f) == liveForms_.end())
             continue;
-        if (!f->Visible() || !f->needsPaint() || !f->backendData)
+        BackendWindow* w = f->window();
+        if (!f->Visible() || !f->needsPaint() || !w)
             continue;
-        guard([&] { f->paintDamage(backend_->canvas(*f)); });
-        backend_->present(*f);
+        guard([&] { f->paintDamage(w->canvas()); });
+        w->present();
     }
 }
 

@@ -73,7 +73,6 @@ public:
     // The form that a modal showing runs now (input to others is refused), or none.
     Form* modalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
     void pushModal(Form& f) { modalStack_.push_back(&f); }
-    void popModal() { modalStack_.pop_back(); }
 
 private:
     friend class Form;

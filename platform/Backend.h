@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "BackendWindow.h"
 #include "Clock.h"
 #include "Types.h"
 
@@ -28,15 +29,8 @@ class Backend : public Clock {
 public:
     ~Backend() override = default;
 
-    virtual void createWindow(Form& form) = 0;
-    virtual void destroyWindow(Form& form) = 0;
-    virtual void showWindow(Form& form, bool shown) = 0;
-    virtual void setWindowCaption(Form& form, const std::string& caption) = 0;
-    virtual void setWindowPosition(Form& form, int left, int top) = 0;
-    virtual void setClientSize(Form& form, int width, int height) = 0;
-    // The canvas to paint the form on; present() shows what was painted.
-    virtual Canvas& canvas(Form& form) = 0;
-    virtual void present(Form& form) = 0;
+    // The form's window, made hidden at the form's position and client size.
+    virtual std::unique_ptr<BackendWindow> createWindow(Form& form) = 0;
     // Waits until an event arrives or the monotonic clock reaches deadlineMs (-1: no deadline),
     // whichever comes first; returns false on the deadline. May return early.
     virtual bool waitEvent(Event& event, int64_t deadlineMs) = 0;

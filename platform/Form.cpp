@@ -10,12 +10,19 @@ namespace plat {
 
 Form::Form(Application& app) : app_(&app)
 {
-    Caption.setHook([this](auto&, const std::string& now) { app_->backend().setWindowCaption(*this, now); });
-    auto moved = [this](auto&, auto&) { app_->backend().setWindowPosition(*this, Left, Top); };
+    Caption.setHook([this](auto&, const std::string& now) {
+        if (window_)
+            window_->setCaption(now);
+    });
+    auto moved = [this](auto&, auto&) {
+        if (window_)
+            window_->setPosition(Left, Top);
+    };
     Left.setHook(moved);
     Top.setHook(moved);
     auto resized = [this](auto&, auto&) {
-        app_->backend().setClientSize(*this, ClientWidth, ClientHeight);
+        if (window_)
+            window_->setClientSize(ClientWidth, ClientHeight);
         invalidate();
     };
     ClientWidth.setHook(resized);
@@ -33,8 +40,14 @@ Form::~Form()
     timers_.clear();
     std::erase(app_->liveForms_, this);
     std::erase(app_->modalStack_, this);
-    if (backendData)
-        app_->backend().destroyWindow(*this);
+    window_.reset();
+}
+
+BackendWindow& Form::ensureWindow()
+{
+    if (!window_)
+        window_ = app_->backend().createWindow(*this);
+    return *window_;
 }
 
 void Form::adopt(std::unique_ptr<Component> c)
@@ -57,13 +70,11 @@ Component* Form::find(const std::string& name) const
 
 void Form::Show()
 {
-    if (!backendData)
-        app_->backend().createWindow(*this);
+    ensureWindow();
     if (visible_)
         return;
     visible_ = true;
-    closeRequested_ = false;
-    app_->backend().showWindow(*this, true);
+    window_->show(true);
     invalidate();
     if (focused_) {
         focused_->focusChanged(true);  // the focus enters the control again as the window comes up
@@ -89,8 +100,8 @@ void Form::Hide()
         mouseCapture_ = nullptr;
         app_->guard([&] { c->mouseUp(-1, -1, false); });
     }
-    if (backendData)
-        app_->backend().showWindow(*this, false);
+    if (window_)
+        window_->show(false);
 }
 
 void Form::Close()
@@ -101,7 +112,6 @@ void Form::Close()
         return;
     if (!CanClose)
         return;
-    closeRequested_ = true;
     Hide();
     if (this == app_->MainForm())
         app_->Terminate();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BackendWindow.h"
 #include "Component.h"
 #include "Control.h"
 #include "Font.h"
@@ -87,8 +88,9 @@ public:
     void handleText(const std::string& utf8);
     void handleKey(Key key);
 
-    // Backend data of this window.
-    void* backendData = nullptr;
+    // The backend's window, once the form has one.
+    BackendWindow* window() const { return window_.get(); }
+    BackendWindow& ensureWindow();
 
 private:
     friend class Application;
@@ -96,6 +98,7 @@ private:
     void paintArea(Canvas& canvas, const Rect& area);
 
     Application* app_;
+    std::unique_ptr<BackendWindow> window_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Control*> controls_;
     std::vector<Timer*> timers_;
@@ -103,7 +106,6 @@ private:
     Control* mouseCapture_ = nullptr;
     bool visible_ = false;
     bool modal_ = false;
-    bool closeRequested_ = false;
     bool dirty_ = true;
     std::vector<Rect> damage_;  // parts to repaint when not the whole is dirty
     std::vector<Rect> painted_;

@@ -21,14 +21,7 @@ public:
     int64_t monotonicMs() const override { return nowMs_; }
     int64_t counterNs() const override { return nowMs_ * 1000000; }
 
-    void createWindow(Form& form) override;
-    void destroyWindow(Form& form) override;
-    void showWindow(Form&, bool) override {}
-    void setWindowCaption(Form&, const std::string&) override {}
-    void setWindowPosition(Form&, int, int) override {}
-    void setClientSize(Form&, int, int) override {}
-    Canvas& canvas(Form& form) override;
-    void present(Form&) override {}
+    std::unique_ptr<BackendWindow> createWindow(Form& form) override;
     bool waitEvent(Event& event, int64_t deadlineMs) override;
     bool headless() const override { return true; }
     bool showsErrorBoxes() const override { return keepErrorBoxes_; }
@@ -44,7 +37,6 @@ public:
     RgbImage render(Form& form);
 
 private:
-    struct Window;
     int64_t nowMs_ = 0;
     std::deque<Event> queue_;
     std::multimap<int64_t, uint64_t> actions_;  // due time to action, in scheduling order

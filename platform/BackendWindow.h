@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace plat {
+
+class Canvas;
+
+// A backend's window for one form. The form owns it; destroying it closes the window.
+class BackendWindow {
+public:
+    virtual ~BackendWindow() = default;
+
+    virtual void show(bool shown) = 0;
+    virtual void setCaption(const std::string& caption) = 0;
+    virtual void setPosition(int left, int top) = 0;
+    virtual void setClientSize(int width, int height) = 0;
+    // The canvas to paint the form on; present() shows what was painted.
+    virtual Canvas& canvas() = 0;
+    virtual void present() = 0;
+};
+
+}

@@ -1,0 +1,69 @@
+#include "HeadlessWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "../Canvas.h"
+#include "../Errors.h"
+#include "../Form.h"
+
+namespace plat {
+
+HeadlessWindow::HeadlessWindow(Form& form, std::function<void()> onDestroy)
+    : form_(form), onDestroy_(std::move(onDestroy))
+{
+}
+
+HeadlessWindow::~HeadlessWindow()
+{
+    release();
+    if (onDestroy_)
+        onDestroy_();
+}
+
+void HeadlessWindow::release()
+{
+    canvas_.reset();
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (surface_)
+        SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+}
+
+Canvas& HeadlessWindow::canvas()
+{
+    const int width = std::max(1, static_cast<int>(form_.ClientWidth));
+    const int height = std::max(1, static_cast<int>(form_.ClientHeight));
+    if (!surface_ || surface_->w != width || surface_->h != height) {
+        release();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (!surface_)
+            throw Exception(std::string("No surface to render on: ") + SDL_GetError());
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_)
+            throw Exception(std::string("No software renderer: ") + SDL_GetError());
+        canvas_ = std::make_unique<Canvas>(renderer_);
+        form_.invalidate();  // a new surface holds nothing yet
+    }
+    return *canvas_;
+}
+
+RgbImage HeadlessWindow::render()
+{
+    Canvas& c = canvas();
+    // Commands left over from the previous frame go first: a frame that starts mid-batch can lose
+    // its first clip in the software renderer.
+    SDL_RenderFlush(renderer_);
+    form_.paintDamage(c);
+    RgbImage image;
+    image.width = surface_->w;
+    image.height = surface_->h;
+    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3);
+    return image;
+}
+
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "../BackendWindow.h"
+#include "../Types.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace plat {
+
+class Form;
+
+// A form's window on the headless backend: a software renderer over a surface of the client size,
+// kept between frames as a window keeps its pixels. No video subsystem is needed.
+class HeadlessWindow : public BackendWindow {
+public:
+    HeadlessWindow(Form& form, std::function<void()> onDestroy);
+    ~HeadlessWindow() override;
+
+    void show(bool) override {}
+    void setCaption(const std::string&) override {}
+    void setPosition(int, int) override {}
+    void setClientSize(int, int) override {}
+    Canvas& canvas() override;
+    void present() override {}
+
+    // Paints what changed since the last render and reads the client area back.
+    RgbImage render();
+
+private:
+    void release();
+
+    Form& form_;
+    std::function<void()> onDestroy_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Canvas> canvas_;
+};
+
+}
