@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # Inside a private X server: start the game as the desktop entry does, wait for its window.
 if [ "${1:-}" = --in-x ]; then
   data=$2
-  XDG_DATA_HOME=$data setsid /usr/games/lovec-launcher </dev/null &
+  XDG_DATA_HOME=$data /usr/games/lovec-launcher </dev/null &
   game=$!
   trap 'kill "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true' EXIT
   # One generous wait for the window, for a loaded machine.
@@ -34,9 +34,9 @@ desktop-file-validate "$unpacked"/usr/share/applications/lovec.desktop
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
 
 trap 'rm -rf "$unpacked"; $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y lovec >/dev/null 2>&1 || true' EXIT
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "./$deb"
 mkdir "$unpacked/data home"  # a space in the folder's name, as a player may have
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --in-x "$unpacked/data home"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y lovec
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q lovec
 [ ! -e /usr/games/lovec ] || { echo "/usr/games/lovec is still there after removal" >&2; exit 1; }
 echo "The package installs, runs and goes again."
