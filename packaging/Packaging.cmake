@@ -3,6 +3,12 @@
 include(GNUInstallDirs)
 set(LOVEC_INSTALL_FILES ${PROJECT_SOURCE_DIR}/tools/install)
 install(PROGRAMS ${LOVEC_INSTALL_FILES}/lovec-launcher DESTINATION games)
+# A stripped game also loses the compilers' notes, which nothing reads.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/lovec\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(FILES ${LOVEC_INSTALL_FILES}/lovec.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${LOVEC_INSTALL_FILES}/io.github.lovec_veverek.lovec.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
