@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace plat {
@@ -44,8 +43,6 @@ struct RgbImage {
         const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
         return {p[0], p[1], p[2]};
     }
-    // Writes a 24-bit BMP file; returns false when it cannot be written.
-    bool saveBmp(const std::string& path) const;
 };
 
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Png.h"
+#include "ImageFile.h"
 #include "Program.h"
 #include "game/Unit1.h"
 #include "platform/headless/Headless.h"
@@ -12,7 +12,7 @@ namespace {
 
 bool save(const plat::RgbImage& shot, const std::string& path)
 {
-    if (writePng(path, shot.width, shot.height, 3, shot.rgb))
+    if (imagefile::writePng(path, {shot.width, shot.height, 3, shot.rgb.data(), shot.rgb.size()}))
         return true;
     std::perror(path.c_str());
     return false;

@@ -487,28 +487,32 @@ Image cone(int frame)
 
 Image arrow(int direction)
 {
-    // Drawn pointing right, then turned: the right and up arrows sit on black, so only the
-    // maroon shaft of them is drawn.
+    // Drawn pointing right, then turned. Head and fletching are near-black, so that on the black
+    // key of the right and up arrows they are not taken for the key; only the bottom-left corner,
+    // a fletching pixel there, is left pure black to be the key.
     const bool blackKey = direction == 1 || direction == 4;
     Image img(15, 3, blackKey ? keyBlack : keyWhite);
     const Rgb shaft{128, 0, 0};
     for (int x = 1; x <= 11; ++x)
         img.at(x, 1) = shaft;
     for (int x = 12; x <= 14; ++x)
-        img.at(x, 1) = keyBlack;
-    img.at(12, 0) = keyBlack;
-    img.at(12, 2) = keyBlack;
-    img.at(0, 0) = keyBlack;
-    img.at(1, 0) = keyBlack;
-    img.at(0, 2) = keyBlack;
-    img.at(1, 2) = keyBlack;
-    img.at(0, 1) = keyBlack;
+        img.at(x, 1) = darkOutline;
+    img.at(12, 0) = darkOutline;
+    img.at(12, 2) = darkOutline;
+    img.at(0, 0) = darkOutline;
+    img.at(1, 0) = darkOutline;
+    img.at(0, 2) = darkOutline;
+    img.at(1, 2) = darkOutline;
+    img.at(0, 1) = darkOutline;
     switch (direction) {
-    case 2: return rotate90(img);
-    case 3: return mirrored(img);
-    case 4: return rotate90(rotate90(rotate90(img)));
-    default: return img;
+    case 2: img = rotate90(img); break;
+    case 3: img = mirrored(img); break;
+    case 4: img = rotate90(rotate90(rotate90(img))); break;
+    default: break;
     }
+    if (blackKey)
+        img.at(0, img.h - 1) = keyBlack;
+    return img;
 }
 
 Image icon(int size)

@@ -90,9 +90,10 @@ std::vector<ExpectedPicture> whiteKeyed()
 
 INSTANTIATE_TEST_SUITE_P(All, WhiteKeyedSprite, ::testing::ValuesIn(whiteKeyed()), nameOf);
 
-// Right- and up-pointing arrows sit on black, so their black head and fletching vanish with the
-// key and only the maroon shaft is drawn; the other two show head and fletching.
-TEST(Arrow, ShowsShaftAndOnlyOnWhiteAlsoHeadAndFletching)
+// Every arrow shows its maroon shaft and its near-black head and fletching, also the right- and
+// up-pointing ones that sit on a black key: pure black there is the key, and a head drawn in it
+// would vanish.
+TEST(Arrow, ShowsShaftHeadAndFletchingOnEitherKey)
 {
     struct Case {
         const char* name;
@@ -103,7 +104,7 @@ TEST(Arrow, ShowsShaftAndOnlyOnWhiteAlsoHeadAndFletching)
         auto pic = assets::picture(c.name);
         const Color key = pic->keyColor();
         const bool horizontal = c.dx != 0;
-        int shaft = 0, black = 0, blackAtHead = 0, blackAtTail = 0;
+        int shaft = 0, head = 0, fletching = 0;
         for (int y = 0; y < pic->height(); ++y)
             for (int x = 0; x < pic->width(); ++x) {
                 const Color p = pic->pixel(x, y);
@@ -113,21 +114,16 @@ TEST(Arrow, ShowsShaftAndOnlyOnWhiteAlsoHeadAndFletching)
                 if (p == plat::clMaroon) {
                     ++shaft;
                     EXPECT_EQ(horizontal ? y : x, 1) << "shaft off the middle line";
-                } else if (p == plat::clBlack) {
-                    ++black;
-                    blackAtHead += along >= 12;
-                    blackAtTail += along <= 2;
+                } else if (p != plat::clBlack && std::max({p.r, p.g, p.b}) < 40) {
+                    head += along >= 12;
+                    fletching += along <= 2;
                 } else {
-                    ADD_FAILURE() << "neither maroon nor black at " << x << "," << y;
+                    ADD_FAILURE() << "neither maroon nor near-black at " << x << "," << y;
                 }
             }
         EXPECT_GE(shaft, 9);
-        if (key == plat::clBlack) {
-            EXPECT_EQ(black, 0);
-        } else {
-            EXPECT_GE(blackAtHead, 3) << "head";
-            EXPECT_GE(blackAtTail, 3) << "fletching";
-        }
+        EXPECT_GE(head, 5) << "head";
+        EXPECT_GE(fletching, 4) << "fletching";
     }
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ImageFile.h"
 #include "X11Session.h"
 #include "assets/Assets.h"
 
@@ -146,7 +147,10 @@ protected:
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    void save(const plat::RgbImage& shot, const std::string& name) { shot.saveBmp((artefacts / name).string()); }
+    void save(const plat::RgbImage& shot, const std::string& name)
+    {
+        imagefile::writeBmp((artefacts / name).string(), {shot.width, shot.height, 3, shot.rgb.data(), shot.rgb.size()});
+    }
 
     // Waits for the game to end; its exit code, or -1 when it does not end in time.
     int waitExit(std::chrono::milliseconds within)
