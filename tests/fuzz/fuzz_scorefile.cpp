@@ -109,7 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t entryPrestige = prestige, entryLevel = level;
     bool stored = false;
     try {
-        stored = file.save(name, prestige, level);
+        stored = file.save(name, prestige, level).stored;
+        if (stored) {
+            prestige = 0;
+            level = 1;
+        }
     } catch (...) {
         require(false, "save raised");
     }
