@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOVEC_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_scorefile
+cmake --build build-fuzz -j"${JOBS:-6}" --target fuzz_scorefile
 
 corpus=build-fuzz/corpus-scorefile
 mkdir -p "$corpus"
