@@ -27,15 +27,17 @@ int64_t retried(F call)
 
 int PosixFiles::open(const std::string& path, Mode mode)
 {
-    // O_NOFOLLOW everywhere: a link planted in a shared directory is refused, never written through.
-    int flags = O_CLOEXEC | O_NOFOLLOW;
+    // O_NOFOLLOW on every file: a link planted in a shared directory is refused, never read or
+    // written through.
+    const int file = O_CLOEXEC | O_NOFOLLOW | O_RDWR;
+    int flags = 0;
     mode_t perms = 0;
     switch (mode) {
     // O_NONBLOCK: a pipe of that name opens at once and then fails to seek instead of waiting.
-    case Mode::Existing: flags |= O_RDWR | O_NONBLOCK; break;
-    case Mode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; perms = 0644; break;
-    case Mode::CreateTemporary: flags |= O_RDWR | O_CREAT | O_EXCL; perms = 0600; break;
-    case Mode::Directory: flags |= O_RDONLY | O_DIRECTORY; break;
+    case Mode::Existing: flags = file | O_NONBLOCK; break;
+    case Mode::CreateNew: flags = file | O_CREAT | O_EXCL; perms = 0644; break;
+    case Mode::CreateTemporary: flags = file | O_CREAT | O_EXCL; perms = 0600; break;
+    case Mode::Directory: flags = O_CLOEXEC | O_RDONLY | O_DIRECTORY; break;
     }
     return static_cast<int>(retried([&] { return ::open(path.c_str(), flags, perms); }));
 }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int R = ScoreRecord::Size;
 constexpr int64_t BlockRecords = 4096;  // 139 KB a system call: a big table is copied in few calls
-constexpr auto LockPoll = std::chrono::milliseconds(20);
+constexpr auto LockPoll = std::chrono::milliseconds(20);  // short beside a save, rare enough to cost nothing
 
 int64_t check(int64_t r)
 {
