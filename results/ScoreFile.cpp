@@ -195,11 +195,11 @@ ScoreFile::Saved ScoreFile::save(const std::string& nameUtf8, int32_t prestige, 
         check(r);
     OpenFile fresh(*files, tempPath, FileLayer::Mode::CreateTemporary);
 
+    const int64_t records = old.size / R;
+    std::vector<uint8_t> block(static_cast<size_t>(std::min(BlockRecords, records)) * R);
     BlockWriter out(fresh);
-    std::vector<uint8_t> block(static_cast<size_t>(std::min<int64_t>(BlockRecords, old.size / R)) * R);
     bool inserted = false;
     int64_t count = 0;
-    const int64_t records = old.size / R;
     while (count < records) {
         const int64_t n = std::min(BlockRecords, records - count);
         table.read(block.data(), static_cast<size_t>(n) * R);
