@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace cp1250 {
@@ -40,6 +41,36 @@ std::array<std::pair<char32_t, uint8_t>, 128> makeReverse()
     return r;
 }
 
+// The code page's accented letters by their combining accent: bases[i] with the accent is
+// letters[i].
+struct Accent {
+    char32_t mark;
+    std::u32string_view bases, letters;
+};
+constexpr Accent accents[] = {
+    {0x0301, U"ACEILNORSUYZaceilnorsuyz", U"ÁĆÉÍĹŃÓŔŚÚÝŹáćéíĺńóŕśúýź"},  // acute
+    {0x0302, U"AIOaio", U"ÂÎÔâîô"},                                       // circumflex
+    {0x0306, U"Aa", U"Ăă"},                                               // breve
+    {0x0307, U"Zz", U"Żż"},                                               // dot above
+    {0x0308, U"AEOUaeou", U"ÄËÖÜäëöü"},                                   // diaeresis
+    {0x030A, U"Uu", U"Ůů"},                                               // ring above
+    {0x030B, U"OUou", U"ŐŰőű"},                                           // double acute
+    {0x030C, U"CDELNRSTZcdelnrstz", U"ČĎĚĽŇŘŠŤŽčďěľňřšťž"},               // caron
+    {0x0327, U"CSTcst", U"ÇŞŢçşţ"},                                       // cedilla
+    {0x0328, U"AEae", U"ĄĘąę"},                                           // ogonek
+};
+
+// The letter that base and mark make, or 0 when the code page has none.
+char32_t compose(char32_t base, char32_t mark)
+{
+    for (const Accent& a : accents)
+        if (a.mark == mark) {
+            size_t at = a.bases.find(base);
+            return at == std::u32string_view::npos ? 0 : a.letters[at];
+        }
+    return 0;
+}
+
 }
 
 char32_t toUnicode(uint8_t byte)
@@ -59,6 +90,20 @@ uint8_t fromUnicode(char32_t c)
     if (it != reverse.end() && it->first == c)
         return it->second;
     return '?';
+}
+
+std::u32string composed(const std::u32string& text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        char32_t letter = out.empty() ? 0 : compose(out.back(), c);
+        if (letter)
+            out.back() = letter;
+        else
+            out += c;
+    }
+    return out;
 }
 
 }

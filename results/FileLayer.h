@@ -10,17 +10,31 @@ public:
     virtual ~FileLayer() = default;
 
     enum class Mode {
-        Existing,    // read and write a file that must exist
-        CreateNew,   // create a file that must not exist yet
-        Replace,     // create, or empty a file of that name
-        Directory,   // a directory, only to sync it
+        Existing,   // read and write a file that must exist; never through a link, never waiting on a pipe
+        CreateNew,  // create a file that must not exist yet, never through a link, readable by all
+        CreateTemporary,  // the same, readable by its owner only until it is given its mode
+        Directory,  // a directory, to lock and to sync it
     };
+    struct Status {
+        int64_t size = 0;
+        uint32_t mode = 0;  // the permission bits
+        uint32_t uid = 0, gid = 0;
+    };
+    static constexpr uint32_t KeepId = UINT32_MAX;  // chown: leave this id as it is
+
     virtual int open(const std::string& path, Mode mode) = 0;  // a descriptor
-    virtual int64_t size(int fd) = 0;
+    // Takes an advisory lock on the descriptor's file without waiting; -EWOULDBLOCK while another
+    // process holds it.
+    virtual int tryLock(int fd, bool shared) = 0;
+    virtual int status(int fd, Status& out) = 0;
+    virtual int64_t seek(int fd, int64_t offset) = 0;
     virtual int64_t read(int fd, void* buf, size_t n) = 0;
     virtual int64_t write(int fd, const void* buf, size_t n) = 0;
+    virtual int chmod(int fd, uint32_t mode) = 0;
+    virtual int chown(int fd, uint32_t uid, uint32_t gid) = 0;
     virtual int fsync(int fd) = 0;
     virtual int close(int fd) = 0;
+    virtual int unlink(const std::string& path) = 0;  // the entry itself, never a link's target
     virtual int rename(const std::string& from, const std::string& to) = 0;
 };
 
@@ -28,11 +42,16 @@ public:
 class PosixFiles : public FileLayer {
 public:
     int open(const std::string& path, Mode mode) override;
-    int64_t size(int fd) override;
+    int tryLock(int fd, bool shared) override;
+    int status(int fd, Status& out) override;
+    int64_t seek(int fd, int64_t offset) override;
     int64_t read(int fd, void* buf, size_t n) override;
     int64_t write(int fd, const void* buf, size_t n) override;
+    int chmod(int fd, uint32_t mode) override;
+    int chown(int fd, uint32_t uid, uint32_t gid) override;
     int fsync(int fd) override;
     int close(int fd) override;
+    int unlink(const std::string& path) override;
     int rename(const std::string& from, const std::string& to) override;
 };
 

@@ -1,34 +1,22 @@
 #include "results/ScoreFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <thread>
+#include <vector>
 
-#include "platform/Errors.h"
-#include "platform/Text.h"
-#include "results/CodePage1250.h"
+#include "results/FileError.h"
 
 namespace {
 
-constexpr int ReadBeyondEnd = 100;
-constexpr int DiskFull = 101;
-
-int32_t getLE(const uint8_t b[4])
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-}
-
-void putLE(uint8_t b[4], int32_t v)
-{
-    auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<uint8_t>(u >> (8 * i));
-}
+constexpr int R = ScoreRecord::Size;
+constexpr int64_t BlockRecords = 4096;  // 139 KB a system call: a big table is copied in few calls
+constexpr auto LockPoll = std::chrono::milliseconds(20);  // short beside a save, rare enough to cost nothing
 
 int64_t check(int64_t r)
 {
     if (r < 0)
-        throw plat::EInOutError::fromErrno(static_cast<int>(-r));
+        throw FileError::fromErrno(static_cast<int>(-r));
     return r;
 }
 
@@ -56,32 +44,69 @@ public:
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
-    int64_t records() { return check(files_.size(fd_)) / ScoreRecord::Size; }
+    // Waits up to `wait` for the lock while another process holds it.
+    void lock(bool shared, std::chrono::milliseconds wait)
+    {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            int r = files_.tryLock(fd_, shared);
+            if (r != -EWOULDBLOCK)
+                return (void)check(r);
+            if (std::chrono::steady_clock::now() >= until)
+                throw FileError::ofCode(FileError::InUse);
+            std::this_thread::sleep_for(LockPoll);
+        }
+    }
+
+    FileLayer::Status status()
+    {
+        FileLayer::Status st;
+        check(files_.status(fd_, st));
+        return st;
+    }
+
+    // To the first record; a pipe cannot be positioned and fails here, before anything is read.
+    void rewind() { check(files_.seek(fd_, 0)); }
+
+    void read(uint8_t* buf, size_t n)
+    {
+        for (size_t got = 0; got < n;) {
+            int64_t r = check(files_.read(fd_, buf + got, n - got));
+            if (r == 0)
+                throw FileError::ofCode(FileError::ReadBeyondEnd);
+            got += static_cast<size_t>(r);
+        }
+    }
 
     void read(ScoreRecord& rec)
     {
-        uint8_t buf[ScoreRecord::Size];
-        size_t got = 0;
-        while (got < sizeof buf) {
-            int64_t r = check(files_.read(fd_, buf + got, sizeof buf - got));
-            if (r == 0)
-                throw plat::EInOutError(ReadBeyondEnd);
-            got += static_cast<size_t>(r);
-        }
+        uint8_t buf[R];
+        read(buf, sizeof buf);
         rec = ScoreRecord::fromBytes(buf);
     }
 
-    void write(const ScoreRecord& rec)
+    void write(const uint8_t* buf, size_t n)
     {
-        uint8_t buf[ScoreRecord::Size];
-        rec.toBytes(buf);
-        size_t put = 0;
-        while (put < sizeof buf) {
-            int64_t r = check(files_.write(fd_, buf + put, sizeof buf - put));
+        for (size_t put = 0; put < n;) {
+            int64_t r = check(files_.write(fd_, buf + put, n - put));
             if (r == 0)
-                throw plat::EInOutError(DiskFull);
+                throw FileError::ofCode(FileError::DiskFull);
             put += static_cast<size_t>(r);
         }
+    }
+
+    // Gives the file the mode of the table it replaces and, where the process may, its owner.
+    void takeModeAndOwner(const FileLayer::Status& old)
+    {
+        const FileLayer::Status now = status();
+        if (now.uid != old.uid || now.gid != old.gid) {
+            int r = files_.chown(fd_, old.uid, old.gid);
+            if (r == -EPERM)  // only root gives a file away; the group may still be one of ours
+                r = files_.chown(fd_, FileLayer::KeepId, old.gid);
+            if (r != -EPERM)
+                check(r);
+        }
+        check(files_.chmod(fd_, old.mode));
     }
 
     void sync() { check(files_.fsync(fd_)); }
@@ -112,109 +137,102 @@ int openTable(FileLayer& files, const std::string& path, bool createMissing)
     return static_cast<int>(check(fd));
 }
 
-}
+// The new table as it is built: records gathered into blocks, each block one write.
+class BlockWriter {
+public:
+    explicit BlockWriter(OpenFile& file) : file_(file) { buf_.reserve((BlockRecords + 1) * R); }
 
-int32_t ScoreRecord::prestige() const { return getLE(prestigeBytes); }
-int32_t ScoreRecord::level() const { return getLE(levelBytes); }
-void ScoreRecord::setPrestige(int32_t v) { putLE(prestigeBytes, v); }
-void ScoreRecord::setLevel(int32_t v) { putLE(levelBytes, v); }
-
-std::string ScoreRecord::name() const
-{
-    int n = nameLength <= NameCapacity ? nameLength : NameCapacity;
-    std::u32string text;
-    for (int i = 0; i < n; ++i)
-        text += cp1250::toUnicode(nameChars[i]);
-    return plat::utf8Encode(text);
-}
-
-void ScoreRecord::setName(const std::string& utf8)
-{
-    std::u32string text = plat::utf8Decode(utf8);
-    if (text.size() > NameCapacity)
-        text.resize(NameCapacity);
-    std::memset(nameChars, 0, sizeof nameChars);
-    for (size_t i = 0; i < text.size(); ++i)
-        nameChars[i] = cp1250::fromUnicode(text[i]);
-    nameLength = static_cast<uint8_t>(text.size());
-}
-
-void ScoreRecord::toBytes(uint8_t out[Size]) const
-{
-    out[0] = nameLength;
-    for (int i = 0; i < NameCapacity; ++i)
-        out[1 + i] = nameChars[i];
-    for (int i = 0; i < 4; ++i) {
-        out[26 + i] = prestigeBytes[i];
-        out[30 + i] = levelBytes[i];
+    void add(const uint8_t* record)
+    {
+        buf_.insert(buf_.end(), record, record + R);
+        if (buf_.size() >= BlockRecords * R)
+            flush();
     }
-}
-
-ScoreRecord ScoreRecord::fromBytes(const uint8_t in[Size])
-{
-    ScoreRecord r;
-    r.nameLength = in[0];
-    for (int i = 0; i < NameCapacity; ++i)
-        r.nameChars[i] = in[1 + i];
-    for (int i = 0; i < 4; ++i) {
-        r.prestigeBytes[i] = in[26 + i];
-        r.levelBytes[i] = in[30 + i];
+    void flush()
+    {
+        file_.write(buf_.data(), buf_.size());
+        buf_.clear();
     }
-    return r;
+
+private:
+    OpenFile& file_;
+    std::vector<uint8_t> buf_;
+};
+
 }
 
 void ScoreFile::loadFirstRows(bool createMissing, ScoreRecord& rec, const std::function<void(int row)>& onRow)
 {
+    OpenFile dir(*files, directoryOf(path), FileLayer::Mode::Directory);
+    dir.lock(true, lockWait);
     OpenFile table(*files, openTable(*files, path, createMissing));
-    int64_t count = table.records();
+    const int64_t count = table.status().size / R;
+    table.rewind();
     for (int row = 1; row <= count && row <= ShownRows; ++row) {
         table.read(rec);
         onRow(row);
     }
     table.close();
+    dir.close();
 }
 
-bool ScoreFile::save(const std::string& nameUtf8, int32_t& prestige, int32_t& level)
+ScoreFile::Saved ScoreFile::save(const std::string& nameUtf8, int32_t prestige, int32_t level)
 {
     ScoreRecord entry;
     entry.setName(nameUtf8);
     entry.setPrestige(prestige);
     entry.setLevel(level);
+    uint8_t entryBytes[R];
+    entry.toBytes(entryBytes);
 
+    OpenFile dir(*files, directoryOf(path), FileLayer::Mode::Directory);
+    dir.lock(false, lockWait);
     OpenFile table(*files, path, FileLayer::Mode::Existing);
-    OpenFile fresh(*files, tempPath, FileLayer::Mode::Replace);
+    const FileLayer::Status old = table.status();
+    table.rewind();
+    // A "novd.dat" left by a killed save, or planted: the entry goes, never what a link points at.
+    if (int r = files->unlink(tempPath); r != -ENOENT)
+        check(r);
+    OpenFile fresh(*files, tempPath, FileLayer::Mode::CreateTemporary);
 
+    const int64_t records = old.size / R;
+    std::vector<uint8_t> block(static_cast<size_t>(std::min(BlockRecords, records)) * R);
+    BlockWriter out(fresh);
     bool inserted = false;
     int64_t count = 0;
-    const int64_t records = table.records();
-    ScoreRecord rec;
     while (count < records) {
-        ++count;
-        table.read(rec);
-        if (!inserted && prestige > rec.prestige()) {
-            fresh.write(entry);
-            inserted = true;
+        const int64_t n = std::min(BlockRecords, records - count);
+        table.read(block.data(), static_cast<size_t>(n) * R);
+        for (int64_t i = 0; i < n; ++i) {
+            const uint8_t* rec = &block[static_cast<size_t>(i) * R];
+            ++count;
+            if (!inserted && prestige > ScoreRecord::prestigeOf(rec)) {
+                out.add(entryBytes);
+                inserted = true;
+            }
+            out.add(rec);
         }
-        fresh.write(rec);
     }
     if (!inserted && count < ShownRows) {
-        fresh.write(entry);
+        out.add(entryBytes);
         inserted = true;
     }
+    out.flush();
 
+    fresh.takeModeAndOwner(old);
     fresh.sync();
     fresh.close();
     table.close();
     // One atomic rename instead of deleting the old table first: "data.dat" holds the old or the
     // new complete table at every moment, and a failed rename leaves the old one in place.
     check(files->rename(tempPath, path));
-    // The score is reset only now that it is in the table, so a save that failed can be retried.
-    if (inserted) {
-        prestige = 0;
-        level = 1;
+
+    Saved saved{inserted, nullptr};
+    try {
+        dir.sync();
+        dir.close();
+    } catch (const FileError&) {
+        saved.lateError = std::current_exception();
     }
-    OpenFile dir(*files, directoryOf(path), FileLayer::Mode::Directory);
-    dir.sync();
-    dir.close();
-    return inserted;
+    return saved;
 }

@@ -1,5 +1,7 @@
 #include "results/Unit2.h"
 
+#include <exception>
+
 #include "assets/Assets.h"
 #include "platform/Text.h"
 #include "platform/WindowDescription.h"
@@ -151,9 +153,23 @@ void TForm2::FormShow()
 
 void TForm2::SpeedButton1Click()
 {
-    scoreFile.save(Edit1->Text, *gamePrestige_, *gameLevel_);
-    scoreFile.loadFirstRows(false, scoreRec, [this](int r) { showRow(r); });
+    const ScoreFile::Saved saved = scoreFile.save(Edit1->Text, *gamePrestige_, *gameLevel_);
+    // The new table is in place: the score is spent and the button goes before anything else can
+    // fail, so that no second click stores the same game twice.
+    if (saved.stored) {
+        *gamePrestige_ = 0;
+        *gameLevel_ = 1;
+    }
     SpeedButton1->Enabled = false;
+    try {
+        scoreFile.loadFirstRows(false, scoreRec, [this](int r) { showRow(r); });
+    } catch (const std::exception&) {
+        if (!saved.lateError)
+            throw;
+    }
+    // A failure after the rename is still the player's to see, the first one when two came.
+    if (saved.lateError)
+        std::rethrow_exception(saved.lateError);
 }
 
 void TForm2::SpeedButton2Click()

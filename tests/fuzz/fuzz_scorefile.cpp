@@ -1,29 +1,112 @@
 // Arbitrary bytes as the results file, then a load and a save on it. Neither may crash or raise,
 // the load hands over the first min(n, 10) of n whole records, and the save writes n or n + 1
 // records: the old ones in their order, byte for byte, the entry among them where it belongs.
-#include <unistd.h>
-
+// With a fault chosen by the input, one call of the save's file layer fails (or does only half
+// its work): a failed save leaves the old table byte for byte and the score unspent, and the next
+// save, with nothing failing, stores the entry as if the failed one had never run.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Errors.h"
 #include "results/ScoreFile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
-// The real files, without waiting for the disk: durability is not what is fuzzed here.
-class QuickFiles : public PosixFiles {
+// What the chosen call does instead of its work.
+enum class Fault { Eio, Enospc, Eacces, Short, Half, Count };
+
+// The real files, without waiting for the disk (durability is not what is fuzzed here); the nth
+// call counted from arm() runs the fault.
+class FuzzFiles : public PosixFiles {
 public:
-    int fsync(int) override { return 0; }
+    void arm(int nth, Fault fault)
+    {
+        calls_ = 0;
+        nth_ = nth;
+        fault_ = fault;
+        fired_ = renamed_ = firedAfterRename_ = didPart_ = false;
+    }
+    bool fired() const { return fired_; }
+    bool firedAfterRename() const { return firedAfterRename_; }
+    // The fault did a read or write in part: the save must go on and succeed.
+    bool harmless() const { return didPart_; }
+
+    int open(const std::string& path, Mode mode) override
+    {
+        return fail() ? error() : PosixFiles::open(path, mode);
+    }
+    int tryLock(int fd, bool shared) override { return fail() ? error() : PosixFiles::tryLock(fd, shared); }
+    int status(int fd, Status& out) override { return fail() ? error() : PosixFiles::status(fd, out); }
+    int64_t seek(int fd, int64_t offset) override { return fail() ? error() : PosixFiles::seek(fd, offset); }
+    int64_t read(int fd, void* buf, size_t n) override
+    {
+        if (!fail())
+            return PosixFiles::read(fd, buf, n);
+        return partial() ? PosixFiles::read(fd, buf, (n + 1) / 2) : fault_ == Fault::Short ? 0 : error();
+    }
+    int64_t write(int fd, const void* buf, size_t n) override
+    {
+        if (!fail())
+            return PosixFiles::write(fd, buf, n);
+        return partial() ? PosixFiles::write(fd, buf, (n + 1) / 2) : fault_ == Fault::Short ? 0 : error();
+    }
+    int chmod(int fd, uint32_t mode) override { return fail() ? error() : PosixFiles::chmod(fd, mode); }
+    int chown(int fd, uint32_t uid, uint32_t gid) override { return fail() ? error() : PosixFiles::chown(fd, uid, gid); }
+    int fsync(int) override { return fail() ? error() : 0; }
+    int close(int fd) override
+    {
+        int r = PosixFiles::close(fd);  // gone either way, as close(2) does
+        return fail() ? error() : r;
+    }
+    int unlink(const std::string& path) override { return fail() ? error() : PosixFiles::unlink(path); }
+    int rename(const std::string& from, const std::string& to) override
+    {
+        if (fail())
+            return error();
+        int r = PosixFiles::rename(from, to);
+        renamed_ = renamed_ || r == 0;
+        return r;
+    }
+
+private:
+    bool fail()
+    {
+        if (++calls_ != nth_)
+            return false;
+        fired_ = true;
+        firedAfterRename_ = renamed_;
+        return true;
+    }
+    bool partial()
+    {
+        didPart_ = fault_ == Fault::Half;
+        return didPart_;
+    }
+    // The failure of a call that has no short form: a short or half one fails as a broken disk.
+    int error() const
+    {
+        switch (fault_) {
+        case Fault::Enospc: return -ENOSPC;
+        case Fault::Eacces: return -EACCES;
+        default: return -EIO;
+        }
+    }
+
+    int calls_ = 0, nth_ = 0;
+    Fault fault_ = Fault::Eio;
+    bool fired_ = false, renamed_ = false, firedAfterRename_ = false, didPart_ = false;
 };
 
-std::vector<uint8_t> readAll(const char* path)
+std::vector<uint8_t> readAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -40,52 +123,90 @@ void require(bool ok, const char* what)
 // memcmp that allows empty ranges (whose pointers may be null).
 bool same(const uint8_t* a, const uint8_t* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
 
-int32_t prestigeAt(const uint8_t* r)
+int32_t le32(const uint8_t* b)
 {
-    return static_cast<int32_t>(r[26] | r[27] << 8 | r[28] << 16 | static_cast<uint32_t>(r[29]) << 24);
+    return static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
 }
 
+// The table after a save that stored or dropped the entry, checked against the old one.
+void requireMerged(const std::vector<uint8_t>& old, const std::vector<uint8_t>& now, bool stored,
+                   int32_t entryPrestige, int32_t entryLevel)
+{
+    const size_t R = ScoreRecord::Size, n = old.size() / R;
+    require(now.size() == (n + (stored ? 1 : 0)) * R, "saved table has the wrong length");
+    if (!stored) {
+        require(n >= 10, "entry dropped from a short table");
+        require(same(now.data(), old.data(), n * R), "table changed without an entry");
+        return;
+    }
+    // The entry lies before the first old record of strictly lower prestige, or at the end.
+    size_t pos = 0;
+    while (pos < n && !(entryPrestige > le32(&old[pos * R + ScoreRecord::PrestigeAt])))
+        ++pos;
+    require(pos < n || n < 10, "entry appended to a full table");
+    require(same(now.data(), old.data(), pos * R), "records before the entry changed");
+    require(same(now.data() + (pos + 1) * R, old.data() + pos * R, (n - pos) * R),
+            "records after the entry changed");
+    ScoreRecord entry = ScoreRecord::fromBytes(&now[pos * R]);
+    require(entry.prestige() == entryPrestige && entry.level() == entryLevel, "entry numbers differ");
+    require(entry.nameLength <= 25, "entry name too long");
+    for (int i = entry.nameLength; i < 25; ++i)
+        require(entry.nameChars[i] == 0, "bytes after the entry's name are not zero");
 }
 
-// A directory of its own for the files (not the current one: the fuzzer reads its corpus from there).
+// The files' directory: not the current one, from which the fuzzer reads its corpus.
+std::unique_ptr<ScratchFolder> folder;
 std::string table, temporary;
+
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::string dir = (std::filesystem::temp_directory_path() / "lovec-fuzz-XXXXXX").string();
-    if (!mkdtemp(dir.data()))
-        std::abort();
-    table = dir + "/data.dat";
-    temporary = dir + "/novd.dat";
+    folder = std::make_unique<ScratchFolder>("lovec-fuzz");
+    table = (*folder / "data.dat").string();
+    temporary = (*folder / "novd.dat").string();
     return 0;
 }
 
-// Input: a byte b, (b mod 64) bytes of typed name (any bytes), 8 bytes of prestige and level, then
-// the file.
+// Input: a byte b, (b mod 64) bytes of typed name (any bytes), 8 bytes of prestige and level;
+// when b's top bit is set, a byte n and a byte f: the save's nth file call runs fault f; then the
+// file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuickFiles files;
-    size_t at = 0;
-    size_t nameLen = size > 0 ? data[0] % 64 : 0;
-    at = std::min(size, size_t(1));
-    std::string name(reinterpret_cast<const char*>(data + at), std::min(nameLen, size - at));
-    at += name.size();
-    uint8_t numbers[8] = {};
-    if (size > at)
-        std::memcpy(numbers, data + at, std::min<size_t>(8, size - at));
-    at += std::min<size_t>(8, size - at);
-    const std::vector<uint8_t> old(data + at, data + size);  // empty when at == size
+    static FuzzFiles files;
+    auto take = [&, at = size_t(0)](size_t n) mutable {
+        std::vector<uint8_t> out(data + std::min(at, size), data + std::min(at + n, size));
+        at = std::min(at + n, size);
+        return out;
+    };
+    const std::vector<uint8_t> head = take(1);
+    const uint8_t b = head.empty() ? 0 : head[0];
+    const std::vector<uint8_t> nameBytes = take(b % 64);
+    const std::string name(nameBytes.begin(), nameBytes.end());
+    std::vector<uint8_t> numbers = take(8);
+    numbers.resize(8, 0);
+    int faultAt = 0;
+    Fault fault = Fault::Eio;
+    if (b & 0x80) {
+        std::vector<uint8_t> f = take(2);
+        f.resize(2, 0);
+        faultAt = f[0];
+        fault = static_cast<Fault>(f[1] % static_cast<int>(Fault::Count));
+    }
+    const std::vector<uint8_t> old = take(size);
     const size_t n = old.size() / ScoreRecord::Size;
 
     {
         std::ofstream out(table, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
     }
+    std::remove(temporary.c_str());
 
     ScoreFile file;
     file.files = &files;
     file.path = table;
     file.tempPath = temporary;
+    files.arm(0, fault);
     ScoreRecord rec;
     size_t rows = 0;
     try {
@@ -102,40 +223,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     require(rows == std::min<size_t>(n, 10), "wrong number of rows");
 
-    int32_t prestige = static_cast<int32_t>(numbers[0] | numbers[1] << 8 | numbers[2] << 16 |
-                                            static_cast<uint32_t>(numbers[3]) << 24);
-    int32_t level = static_cast<int32_t>(numbers[4] | numbers[5] << 8 | numbers[6] << 16 |
-                                         static_cast<uint32_t>(numbers[7]) << 24);
-    const int32_t entryPrestige = prestige, entryLevel = level;
-    bool stored = false;
-    try {
-        stored = file.save(name, prestige, level);
-    } catch (...) {
-        require(false, "save raised");
-    }
+    // The game's score, spent as the results window spends it: only when the save stored it.
+    const int32_t entryPrestige = le32(&numbers[0]), entryLevel = le32(&numbers[4]);
+    int32_t prestige = entryPrestige, level = entryLevel;
+    auto saveAsTheWindowDoes = [&] {
+        const ScoreFile::Saved saved = file.save(name, prestige, level);
+        if (saved.stored) {
+            prestige = 0;
+            level = 1;
+        }
+        return saved;
+    };
 
-    const std::vector<uint8_t> now = readAll(table.c_str());
-    const size_t R = ScoreRecord::Size;
-    require(now.size() == (n + (stored ? 1 : 0)) * R, "saved table has the wrong length");
-    require(stored ? prestige == 0 && level == 1 : prestige == entryPrestige && level == entryLevel,
-            "score reset does not match the store");
-    if (!stored) {
-        require(n >= 10, "entry dropped from a short table");
-        require(same(now.data(), old.data(), n * R), "table changed without an entry");
-        return 0;
+    files.arm(faultAt, fault);
+    bool failed = false;
+    ScoreFile::Saved saved;
+    try {
+        saved = saveAsTheWindowDoes();
+    } catch (const plat::EInOutError&) {
+        failed = true;
     }
-    // The entry lies before the first old record of strictly lower prestige, or at the end.
-    size_t pos = 0;
-    while (pos < n && !(entryPrestige > prestigeAt(&old[pos * R])))
-        ++pos;
-    require(pos < n || n < 10, "entry appended to a full table");
-    require(same(now.data(), old.data(), pos * R), "records before the entry changed");
-    require(same(now.data() + (pos + 1) * R, old.data() + pos * R, (n - pos) * R),
-            "records after the entry changed");
-    ScoreRecord entry = ScoreRecord::fromBytes(&now[pos * R]);
-    require(entry.prestige() == entryPrestige && entry.level() == entryLevel, "entry numbers differ");
-    require(entry.nameLength <= 25, "entry name too long");
-    for (int i = entry.nameLength; i < 25; ++i)
-        require(entry.nameChars[i] == 0, "bytes after the entry's name are not zero");
+    if (failed) {
+        require(files.fired() && !files.firedAfterRename() && !files.harmless(), "save failed with nothing failing");
+        require(readAll(table) == old, "a failed save changed the table");
+        require(prestige == entryPrestige && level == entryLevel, "a failed save spent the score");
+        files.arm(0, fault);
+        try {
+            saved = saveAsTheWindowDoes();
+        } catch (...) {
+            require(false, "the save after a failed one raised");
+        }
+    } else {
+        require(!files.fired() || files.harmless() || files.firedAfterRename(), "a failure went unreported");
+    }
+    require(!saved.lateError || (files.fired() && files.firedAfterRename()), "a late error with nothing failing");
+    require(saved.stored ? prestige == 0 && level == 1 : prestige == entryPrestige && level == entryLevel,
+            "score spent without a stored entry");
+    requireMerged(old, readAll(table), saved.stored, entryPrestige, entryLevel);
     return 0;
 }

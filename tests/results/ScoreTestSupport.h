@@ -10,30 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/Errors.h"
 #include "results/FileLayer.h"
 #include "results/ScoreFile.h"
+#include "support/ScratchFolder.h"
 
 using Bytes = std::vector<uint8_t>;
 
 // Each test in a fresh directory of its own, which is the current directory while it runs.
 class InTempDir : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lovec-results-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    void SetUp() override { scratch_.enter(); }
 
-    std::filesystem::path previous_, dir_;
+    ScratchFolder scratch_{"lovec-results"};
 };
 
 inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
@@ -118,7 +107,7 @@ inline std::vector<Entry> falling(int n, int32_t top = 1000, int32_t step = 100)
 // short read or write) without running.
 class FaultyFiles : public PosixFiles {
 public:
-    enum class Op { Open, Size, Read, Write, Fsync, Close, Rename };
+    enum class Op { Open, Lock, Status, Seek, Read, Write, Chmod, Chown, Fsync, Close, Unlink, Rename };
 
     struct Fault {
         Op op;
@@ -137,7 +126,7 @@ public:
 
     int open(const std::string& path, Mode mode) override
     {
-        static const char* modes[] = {"Existing", "CreateNew", "Replace", "Directory"};
+        static const char* modes[] = {"Existing", "CreateNew", "CreateTemporary", "Directory"};
         log.push_back("open " + path + " " + modes[static_cast<int>(mode)]);
         int64_t r;
         if (fault(Op::Open, path, r))
@@ -147,7 +136,18 @@ public:
             paths_[fd] = path;
         return fd;
     }
-    int64_t size(int fd) override { return run(Op::Size, "size", fd, [&] { return PosixFiles::size(fd); }); }
+    int tryLock(int fd, bool shared) override
+    {
+        return int(run(Op::Lock, shared ? "lock shared" : "lock", fd, [&] { return int64_t(PosixFiles::tryLock(fd, shared)); }));
+    }
+    int status(int fd, Status& out) override
+    {
+        return int(run(Op::Status, "status", fd, [&] { return int64_t(PosixFiles::status(fd, out)); }));
+    }
+    int64_t seek(int fd, int64_t offset) override
+    {
+        return run(Op::Seek, "seek", fd, [&] { return PosixFiles::seek(fd, offset); });
+    }
     int64_t read(int fd, void* buf, size_t n) override
     {
         return run(Op::Read, "read", fd, [&] { return PosixFiles::read(fd, buf, n); });
@@ -156,9 +156,17 @@ public:
     {
         return run(Op::Write, "write", fd, [&] { return PosixFiles::write(fd, buf, n); });
     }
+    int chmod(int fd, uint32_t mode) override
+    {
+        return int(run(Op::Chmod, "chmod", fd, [&] { return int64_t(PosixFiles::chmod(fd, mode)); }));
+    }
+    int chown(int fd, uint32_t uid, uint32_t gid) override
+    {
+        return int(run(Op::Chown, "chown", fd, [&] { return int64_t(PosixFiles::chown(fd, uid, gid)); }));
+    }
     int fsync(int fd) override
     {
-        return static_cast<int>(run(Op::Fsync, "fsync", fd, [&] { return int64_t(PosixFiles::fsync(fd)); }));
+        return int(run(Op::Fsync, "fsync", fd, [&] { return int64_t(PosixFiles::fsync(fd)); }));
     }
     int close(int fd) override
     {
@@ -168,6 +176,14 @@ public:
             PosixFiles::close(fd);
         paths_.erase(fd);
         return static_cast<int>(r);
+    }
+    int unlink(const std::string& path) override
+    {
+        log.push_back("unlink " + path);
+        int64_t r;
+        if (fault(Op::Unlink, path, r))
+            return static_cast<int>(r);
+        return PosixFiles::unlink(path);
     }
     int rename(const std::string& from, const std::string& to) override
     {
@@ -208,3 +224,15 @@ private:
     std::map<std::pair<int, std::string>, int> calls_;
     std::map<int, std::string> paths_;
 };
+
+// Runs fn and returns the text of the file error it raised ("" when it raised none).
+template <class F>
+std::string errorTextOf(F fn)
+{
+    try {
+        fn();
+    } catch (const plat::EInOutError& e) {
+        return e.what();
+    }
+    return "";
+}

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "ResultsWindowFixture.h"
 #include "ScoreTestSupport.h"
 #include "assets/Assets.h"
 #include "platform/Errors.h"
@@ -15,70 +16,6 @@
 namespace {
 
 using Op = FaultyFiles::Op;
-
-// A bare window stands in for the game window: its close query shows the results unless the
-// results window's close button asked for the close, as the game's does.
-class ResultsWindow : public InTempDir {
-protected:
-    void SetUp() override
-    {
-        InTempDir::SetUp();
-        game = drive.app().CreateForm<plat::Form>();
-        Form2 = drive.app().CreateForm<TForm2>();
-        Form2->bindGame(*game, prestige, level);
-        game->OnCloseQuery = [this](bool&) {
-            if (!Form2->closing)
-                gameOver();
-        };
-        auto formShow = Form2->OnShow;
-        Form2->OnShow = [this, formShow] {
-            ++showings;
-            formShow();
-        };
-        game->Show();
-    }
-
-    // The game over's modal showing. `inside` runs while the window is shown, as the player's input;
-    // then the window is closed through its frame unless `inside` closed it.
-    void gameOver()
-    {
-        Form2->ShowModal();
-        ++modalReturns;
-    }
-    void showResults(const std::function<void()>& inside = {})
-    {
-        drive.at(0, [this] { gameOver(); });
-        drive.at(10, [this, inside] {
-            EXPECT_TRUE(Form2->Visible());
-            if (inside)
-                inside();
-            if (Form2->Visible())
-                drive.closeViaFrame(*Form2);
-        });
-        drive.advance(20);
-    }
-
-    std::vector<std::string> row(int r) const
-    {
-        return {Form2->nameLabels[r]->Caption, Form2->prestigeLabels[r]->Caption, Form2->levelLabels[r]->Caption};
-    }
-    static std::vector<std::string> shown(const Entry& e)
-    {
-        return {e.name, std::to_string(e.prestige), std::to_string(e.level)};
-    }
-    void replaceName(const std::string& name)
-    {
-        for (size_t i = plat::utf8Length(Form2->Edit1->Text); i > 0; --i)
-            drive.pressKey(*Form2, plat::Key::Backspace);
-        drive.typeText(*Form2, name);
-    }
-
-    plat::Headless drive;
-    plat::Form* game = nullptr;
-    TForm2* Form2 = nullptr;
-    int32_t prestige = 950, level = 5;
-    int showings = 0, modalReturns = 0;
-};
 
 TEST_F(ResultsWindow, IsBuiltAsItsDescriptionSays)
 {
@@ -252,6 +189,7 @@ const SaveError saveErrors[] = {
     {"read-only table", Op::Open, "data.dat", -EACCES, "File access denied."},
     {"disk full", Op::Write, "novd.dat", -ENOSPC, "Disk full."},
     {"rename refused", Op::Rename, "novd.dat", -EBUSY, "I/O error 16."},
+    {"the disk fails while reading", Op::Read, "data.dat", -EIO, "I/O error 5."},
 };
 
 TEST_P(ResultsWindowSaveErrors, AreShownAndTheSameScoreCanBeSavedAgain)
@@ -297,16 +235,39 @@ TEST_F(ResultsWindow, ReadOnlyTableOnShowingIsAccessDeniedAndStaysAsItWas)
     EXPECT_FALSE(Form2->SpeedButton1->Enabled.get());
 }
 
-TEST_F(ResultsWindow, RealReadOnlyTableIsAccessDeniedOnShowingAndOnSaving)
+TEST_F(ResultsWindow, FailureAfterTheRenameIsShownButTheEntryIsStoredOnce)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file modes do not stop writes by root";
     writeFile("data.dat", tableBytes(falling(3)));
-    ASSERT_EQ(chmod("data.dat", 0444), 0);
+    FaultyFiles faulty;
+    Form2->scoreFile.files = &faulty;
+    showResults([&] {
+        faulty.failAt(Op::Fsync, ".", 1, -EIO);
+        drive.click(*Form2->SpeedButton1);
+        EXPECT_EQ(drive.errorTexts(), (std::vector<std::string>{"I/O error 5."}));
+        EXPECT_FALSE(Form2->SpeedButton1->Enabled.get());
+        EXPECT_EQ(row(2), (std::vector<std::string>{"lovec", "950", "5"}));
+        EXPECT_EQ(prestige, 0);
+        EXPECT_EQ(level, 1);
+        drive.click(*Form2->SpeedButton1);
+    });
+    EXPECT_EQ(entriesOf(readFile("data.dat")), ([] {
+                  auto t = falling(3);
+                  t.insert(t.begin() + 1, {"lovec", 950, 5});
+                  return t;
+              }()));
+    EXPECT_EQ(drive.errorTexts().size(), 1u);
+}
+
+TEST_F(ResultsWindow, ADroppedEntryLeavesTheScoreAndStillEndsTheSaving)
+{
+    writeFile("data.dat", tableBytes(falling(10)));
+    prestige = 50;
     showResults([this] { drive.click(*Form2->SpeedButton1); });
-    EXPECT_EQ(drive.errorTexts(), (std::vector<std::string>{"File access denied.", "File access denied."}));
-    EXPECT_EQ(readFile("data.dat"), tableBytes(falling(3)));
-    EXPECT_EQ(prestige, 950);
+    EXPECT_EQ(readFile("data.dat"), tableBytes(falling(10)));
+    EXPECT_EQ(prestige, 50);
+    EXPECT_EQ(level, 5);
+    EXPECT_FALSE(Form2->SpeedButton1->Enabled.get());
+    EXPECT_TRUE(drive.errorTexts().empty());
 }
 
 TEST_F(ResultsWindow, LoadErrorOnShowingKeepsTheRowsReadBeforeIt)

@@ -35,9 +35,8 @@ std::vector<Entry> merged(std::vector<Entry> t, const Entry& e)
     ScoreFile file;
     for (int k = 0;; ++k) {
         Entry e = nthEntry(k);
-        int32_t prestige = e.prestige, level = e.level;
         try {
-            file.save(e.name, prestige, level);
+            file.save(e.name, e.prestige, e.level);
         } catch (...) {
             _exit(3);
         }

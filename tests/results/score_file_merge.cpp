@@ -52,6 +52,15 @@ const MergeCase mergeCases[] = {
     {"twelve and one lower than all: dropped", falling(12), {"new", -500, 1}, falling(12), false},
     {"negative prestige on a short table is appended", falling(2), {"new", -1, 1},
      with(falling(2), 2, {"new", -1, 1}), true},
+    // The save copies a big table in blocks of 4096 records: entries at a block's edges.
+    {"big table, entry first in the second block", falling(9000, 1000000), {"new", 590450, 2},
+     with(falling(9000, 1000000), 4096, {"new", 590450, 2}), true},
+    {"big table, entry last in the first block", falling(9000, 1000000), {"new", 590550, 2},
+     with(falling(9000, 1000000), 4095, {"new", 590550, 2}), true},
+    {"big table, equal to the first of the third block", falling(9000, 1000000), {"new", 180800, 2},
+     with(falling(9000, 1000000), 8193, {"new", 180800, 2}), true},
+    {"big table, lower than all: dropped", falling(9000, 1000000), {"new", -1000000, 2}, falling(9000, 1000000),
+     false},
 };
 
 TEST_P(Merge, SavePutsTheEntryInPrestigeOrder)
@@ -59,20 +68,14 @@ TEST_P(Merge, SavePutsTheEntryInPrestigeOrder)
     const MergeCase& c = GetParam();
     SCOPED_TRACE(c.what);
     writeFile("data.dat", tableBytes(c.before));
-    int32_t prestige = c.entry.prestige, level = c.entry.level;
 
     ScoreFile file;
-    EXPECT_EQ(file.save(c.entry.name, prestige, level), c.stored);
+    const ScoreFile::Saved saved = file.save(c.entry.name, c.entry.prestige, c.entry.level);
+    EXPECT_EQ(saved.stored, c.stored);
+    EXPECT_FALSE(saved.lateError);
 
     EXPECT_EQ(readFile("data.dat"), tableBytes(c.after));
     EXPECT_FALSE(exists("novd.dat"));
-    if (c.stored) {
-        EXPECT_EQ(prestige, 0);
-        EXPECT_EQ(level, 1);
-    } else {
-        EXPECT_EQ(prestige, c.entry.prestige);
-        EXPECT_EQ(level, c.entry.level);
-    }
     std::vector<Entry> firstTen(c.after.begin(), c.after.begin() + static_cast<long>(std::min<size_t>(10, c.after.size())));
     EXPECT_EQ(load(file, false), firstTen);
 }
@@ -88,8 +91,7 @@ TEST_F(ScoreFileLoad, MissingFileIsCreatedEmptyAndTakesTheFirstEntry)
     ASSERT_TRUE(exists("data.dat"));
     EXPECT_TRUE(readFile("data.dat").empty());
 
-    int32_t prestige = 300, level = 4;
-    file.save("lovec", prestige, level);
+    file.save("lovec", 300, 4);
     EXPECT_EQ(entriesOf(readFile("data.dat")), (std::vector<Entry>{{"lovec", 300, 4}}));
 }
 
@@ -125,8 +127,7 @@ TEST_F(ScoreFileLoad, TrailingBytesAreNeverShownAndTheNextSaveDropsThem)
     ScoreFile file;
     EXPECT_EQ(load(file), falling(3));
 
-    int32_t prestige = 10, level = 2;
-    file.save("z", prestige, level);
+    file.save("z", 10, 2);
     EXPECT_EQ(readFile("data.dat"), tableBytes(with(falling(3), 3, {"z", 10, 2})));
 }
 
@@ -139,8 +140,7 @@ TEST_F(ScoreFileLoad, CopiedRecordsKeepAllTheirBytes)
     old[34] = 200;  // damaged length byte of the second record
     writeFile("data.dat", old);
 
-    int32_t prestige = 1, level = 1;
-    ScoreFile().save("ab", prestige, level);
+    ScoreFile().save("ab", 1, 1);
     Bytes now = readFile("data.dat");
     ASSERT_EQ(now.size(), 3u * 34);
     EXPECT_EQ(Bytes(now.begin(), now.begin() + 68), old);
@@ -198,8 +198,7 @@ TEST_F(OldTable, ReadsBackTheSameAndKeepsItsBytesThroughASave)
     const std::vector<Entry> shown = {{"Čeněk Šťastný", 2300, 7}, {"Žofie", 1200, 4}, {"lovec", 100, 1}, {"", 0, 1}};
     EXPECT_EQ(load(file), shown);
 
-    int32_t prestige = 150, level = 2;
-    ASSERT_TRUE(file.save("Žofie", prestige, level));
+    ASSERT_TRUE(file.save("Žofie", 150, 2).stored);
     Bytes now = readFile("data.dat");
     ASSERT_EQ(now.size(), 5u * 34);
     EXPECT_EQ(Bytes(now.begin(), now.begin() + 68), Bytes(old.begin(), old.begin() + 68));

@@ -28,6 +28,19 @@ const NameCase nameCases[] = {
      "abcdefghijklmnopqrstuvwxy"},
     // Cut by characters, not by the bytes of the typed text.
     {"řřřřřřřřřřřřřřřřřřřřřřřřřřřřřř", Bytes(25, 0xF8), "řřřřřřřřřřřřřřřřřřřřřřřřř"},
+    // A letter typed with a combining accent is the letter the code page holds.
+    {"e\u0301", {0xE9}, "é"},
+    {"Dvor\u030Ca\u0301k", {'D', 'v', 'o', 0xF8, 0xE1, 'k'}, "Dvořák"},
+    {"C\u030Ce\u030Cne\u030Ck", {0xC8, 0xEC, 'n', 0xEC, 'k'}, "Čěněk"},
+    {"U\u030Ao\u030Bz\u0307", {0xD9, 0xF5, 0xBF}, "Ůőż"},
+    // Pairs it has no letter for, and an accent on nothing, stay as today.
+    {"x\u0301", {'x', '?'}, "x?"},
+    {"\u0301a", {'?', 'a'}, "?a"},
+    {"e\u0301\u0301", {0xE9, '?'}, "é?"},
+    // The cut counts letters, an accent with its letter one.
+    {"e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"
+     "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301",
+     Bytes(25, 0xE9), "ééééééééééééééééééééééééé"},
 };
 
 TEST(ScoreRecordName, TypedNamesAreStoredInTheCodePageAndShownBack)
