@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "game/Unit1.h"
+#include "game/SpriteGroup.h"
 #include "platform/Random.h"
 
 TForm1::Tree TForm1::tree(int k)
@@ -63,10 +64,7 @@ void TForm1::flyCone(const Tree& t)
     }
     Pohybsisek(t.cone[0], t.flight, t.stepX, t.stepY);
     t.ticks += 1;
-    for (int i = 1; i < 4; ++i)
-        t.cone[i]->Left = t.cone[0]->Left;
-    for (int i = 1; i < 4; ++i)
-        t.cone[i]->Top = t.cone[0]->Top;
+    followMaster(t.cone);
 }
 
 void TForm1::pohybstromu(Image* plain, Image* peeking, Image* throwing, Timer* coneTimer, Timer* animationTimer,
