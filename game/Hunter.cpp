@@ -1,6 +1,5 @@
 #include "game/Unit1.h"
 
-#include "game/Meadow.h"
 #include "game/SpriteGroup.h"
 #include "platform/Text.h"
 
@@ -45,9 +44,7 @@ void TForm1::LVTTimer()
     SipyL->Caption = plat::IntToStr(quiver);
 
     // The hunter wraps before he steps.
-    const meadow::Place wrapped = meadow::wrap({LV1->Left, LV1->Top});
-    LV1->Left = wrapped.left;
-    LV1->Top = wrapped.top;
+    wrapOnMeadow(LV1);
 
     switch (heading) {
     case 'A': LV1->Left -= 10; break;

@@ -36,17 +36,21 @@ struct Place {
 constexpr Place wrap(Place p) { return {wrapAxis(p.left, wrapFarLeft), wrapAxis(p.top, wrapFarTop)}; }
 
 // Level start places an actor's top-left corner at 1..559 x 1..459, so a 40 x 40 picture lies
-// wholly on the meadow and never touches its left or top edge. These are the counts of the draw.
+// wholly on the meadow with a pixel to spare on every side. These are the counts of the draw.
 constexpr int placeLeftChoices = 559;
 constexpr int placeTopChoices = 459;
 
 // A killed squirrel reappears at 0..598 x 0..498: wider than the level start's range, so it may
-// stand partly off the meadow, beyond the far wrap bound, until its next step wraps it.
+// stand up to 38 pixels over the right or bottom edge, beyond the far wrap bound, until its next
+// step wraps it.
 constexpr int relocateLeftChoices = 599;
 constexpr int relocateTopChoices = 499;
 
+// A flying cone is stopped once its top-left corner lies more than this far beyond an edge.
+constexpr int coneMargin = 50;
+
 // An arrow stops where its tip meets the meadow's edge: a 15-pixel arrow flying right stops at left
-// 585, one flying down at top 485 (the same number as the wrap bound, by the arrow's length).
+// 585, one flying down at top 485 (not the wrap bound, though the number is the same).
 constexpr int arrowLength = 15;
 constexpr int arrowStopRight = width - arrowLength;
 constexpr int arrowStopDown = height - arrowLength;

@@ -9,9 +9,7 @@ void TForm1::pohybV(const Squirrel& s)
 {
     Image* const master = s.pictures[0];
     // The wrap looks at the place before this tick's step.
-    const meadow::Place wrapped = meadow::wrap({master->Left, master->Top});
-    master->Left = wrapped.left;
-    master->Top = wrapped.top;
+    wrapOnMeadow(master);
 
     const int32_t direction = s.direction;
     if (direction >= 1 && direction <= 4) {
