@@ -1,5 +1,6 @@
 #include "game/Unit1.h"
 
+#include "game/SpriteGroup.h"
 #include "platform/Text.h"
 
 namespace {
@@ -43,14 +44,7 @@ void TForm1::LVTTimer()
     SipyL->Caption = plat::IntToStr(quiver);
 
     // The hunter wraps before he steps.
-    if (LV1->Left < -15)
-        LV1->Left = 580;
-    if (LV1->Left > 580)
-        LV1->Left = -15;
-    if (LV1->Top < -15)
-        LV1->Top = 485;
-    if (LV1->Top > 485)
-        LV1->Top = -15;
+    wrapOnMeadow(LV1);
 
     switch (heading) {
     case 'A': LV1->Left -= 10; break;
@@ -59,34 +53,28 @@ void TForm1::LVTTimer()
     case 'W': LV1->Top -= 10; break;
     }
 
-    for (int i = 1; i < 8; ++i) {
-        hunterPicture(i)->Left = LV1->Left;
-        hunterPicture(i)->Top = LV1->Top;
-    }
+    const std::array<Image*, 8> pictures = hunterPictures();
+    followMaster(pictures);
 
     Image* shown = shownHunterPicture();
-    for (int i = 0; i < 8; ++i)
-        hunterPicture(i)->Visible = hunterPicture(i) == shown;
+    for (Image* p : pictures)
+        p->Visible = p == shown;
 
-    for (int k = 1; k <= 5; ++k) {
-        Squirrel s = squirrel(k);
-        provereninakillV(s.pictures[0], s.pictures[1], s.pictures[2], s.pictures[3]);
-    }
-    for (int k = 1; k <= 5; ++k) {
-        ArrowSlot s = arrowSlot(k);
-        vzitisipu(s.pictures[0], s.pictures[1], s.pictures[2], s.pictures[3], s.timer);
-    }
+    for (int k = 1; k <= 5; ++k)
+        provereninakillV(squirrel(k));
+    for (int k = 1; k <= 5; ++k)
+        vzitisipu(arrowSlot(k));
     provereninakillL(Strom11, Strom21, Strom31, Strom41, Strom51);
 }
 
-void TForm1::provereninakillV(Image* master, Image* second, Image* third, Image* fourth)
+void TForm1::provereninakillV(const Squirrel& s)
 {
-    if (!jev(LV1, master))
+    if (!jev(LV1, s.pictures[0]))
         return;
     // Only the sword pictures count; the blink never hides them during this tick.
     if (LV1->Visible || LV2->Visible || LV3->Visible || LV4->Visible) {
         countDeadSquirrel();
-        killV(master, second, third, fourth);
+        killV(s);
     } else {
         hurt();
     }
@@ -101,10 +89,10 @@ void TForm1::provereninakillL(Image* t1, Image* t2, Image* t3, Image* t4, Image*
         }
 }
 
-void TForm1::vzitisipu(Image* right, Image* down, Image* left, Image* up, Timer* timer)
+void TForm1::vzitisipu(const ArrowSlot& slot)
 {
-    for (Image* p : {right, down, left, up})
-        if (jevS(p, LV1) && p->Visible && !timer->Enabled) {
+    for (Image* p : slot.pictures)
+        if (jevS(p, LV1) && p->Visible && !slot.timer->Enabled) {
             p->Visible = false;
             ++quiver;
         }

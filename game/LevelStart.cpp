@@ -1,14 +1,15 @@
 #include "game/Unit1.h"
 
+#include "game/Meadow.h"
+#include "game/SpriteGroup.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
 
-// Left in 1..559 and top in 1..459: a 40 x 40 picture lies wholly on the meadow.
 void TForm1::placeOnMeadow(Image* picture)
 {
-    picture->Left = 1 + plat::Random(559);
-    picture->Top = 1 + plat::Random(459);
+    picture->Left = 1 + plat::Random(meadow::placeLeftChoices);
+    picture->Top = 1 + plat::Random(meadow::placeTopChoices);
 }
 
 void TForm1::SpeedButton1Click()
@@ -37,10 +38,7 @@ void TForm1::SpeedButton1Click()
             t.schedule->Enabled = true;
             t.animation->Enabled = true;
             placeOnMeadow(t.pictures[0]);
-            for (Image* p : {t.pictures[1], t.pictures[2]}) {
-                p->Left = t.pictures[0]->Left;
-                p->Top = t.pictures[0]->Top;
-            }
+            followMaster(t.pictures);
             t.pictures[0]->Visible = true;
         }
     }
@@ -56,10 +54,7 @@ void TForm1::SpeedButton1Click()
         plat::Randomize();
         placeOnMeadow(LV1);
     } while (onTree());
-    for (int i = 1; i < 8; ++i) {
-        hunterPicture(i)->Left = LV1->Left;
-        hunterPicture(i)->Top = LV1->Top;
-    }
+    followMaster(hunterPictures());
 
     LevelL->Caption = plat::IntToStr(level);
     SpeedButton2->Enabled = false;

@@ -2,6 +2,8 @@
 #include <cstdlib>
 
 #include "game/Unit1.h"
+#include "game/Meadow.h"
+#include "game/SpriteGroup.h"
 #include "platform/Random.h"
 
 TForm1::Tree TForm1::tree(int k)
@@ -63,10 +65,7 @@ void TForm1::flyCone(const Tree& t)
     }
     Pohybsisek(t.cone[0], t.flight, t.stepX, t.stepY);
     t.ticks += 1;
-    for (int i = 1; i < 4; ++i)
-        t.cone[i]->Left = t.cone[0]->Left;
-    for (int i = 1; i < 4; ++i)
-        t.cone[i]->Top = t.cone[0]->Top;
+    followMaster(t.cone);
 }
 
 void TForm1::pohybstromu(Image* plain, Image* peeking, Image* throwing, Timer* coneTimer, Timer* animationTimer,
@@ -148,14 +147,14 @@ void TForm1::Pohybsisek(Image* cone, Timer* coneTimer, int32_t stepX, int32_t st
     cone->Top += stepY;
     if (jevS(LV1, cone))
         provereninakillLS(cone);
-    // A hit does not stop the cone; only leaving the meadow by more than 50 pixels does.
-    if (cone->Top < -50)
+    // A hit does not stop the cone; only leaving the meadow by more than its margin does.
+    if (cone->Top < -meadow::coneMargin)
         coneTimer->Enabled = false;
-    if (cone->Top > 550)
+    if (cone->Top > meadow::height + meadow::coneMargin)
         coneTimer->Enabled = false;
-    if (cone->Left < -50)
+    if (cone->Left < -meadow::coneMargin)
         coneTimer->Enabled = false;
-    if (cone->Left > 650)
+    if (cone->Left > meadow::width + meadow::coneMargin)
         coneTimer->Enabled = false;
 }
 

@@ -1,6 +1,7 @@
 #include "game/Unit1.h"
 
 #include "assets/Assets.h"
+#include "game/Meadow.h"
 #include "game/WindowDescription.h"
 
 namespace wd = window_description;
@@ -27,10 +28,10 @@ void TForm1::FormCreate()
     ClientHeight = 700;
     ClientWidth = 900;
 
-    Image1->Left = 600;
+    Image1->Left = meadow::width;  // the right panel begins where the meadow ends
     Image1->Width = 300;
     Image1->Height = 600;
-    Image2->Top = 500;
+    Image2->Top = meadow::height;
     Image2->Width = 900;
     Image2->Height = 200;
 
@@ -55,15 +56,16 @@ void TForm1::FormCreate()
     place(Label9, 650, 180);
     place(LevelL, 720, 60);
 
-    for (int i = 0; i < 8; ++i)
-        size(hunterPicture(i), 40, 40);
-    size(pozadi, 600, 500);
+    for (Image* p : hunterPictures())
+        size(p, meadow::actorSize, meadow::actorSize);
+    size(pozadi, meadow::width, meadow::height);
+    const int shaft = 3;  // an arrow's thickness
     for (int k = 1; k <= 5; ++k) {
         ArrowSlot s = arrowSlot(k);
-        size(s.pictures[0], 15, 3);
-        size(s.pictures[1], 3, 15);
-        size(s.pictures[2], 15, 3);
-        size(s.pictures[3], 3, 15);
+        size(s.pictures[0], meadow::arrowLength, shaft);
+        size(s.pictures[1], shaft, meadow::arrowLength);
+        size(s.pictures[2], meadow::arrowLength, shaft);
+        size(s.pictures[3], shaft, meadow::arrowLength);
     }
     place(SipyL, 790, 120);
     for (Image* cone : {Siska11, Siska12, Siska13, Siska14, Siska21, Siska22, Siska23, Siska24, Siska31, Siska32,
@@ -78,21 +80,28 @@ void TForm1::FormCreate()
     for (int k = 1; k <= 5; ++k) {
         Tree t = tree(k);
         for (Image* p : t.pictures)
-            size(p, 40, 40);
+            size(p, meadow::actorSize, meadow::actorSize);
     }
     for (int k = 1; k <= 5; ++k) {
         Squirrel s = squirrel(k);
         for (Image* p : s.pictures)
-            size(p, 40, 40);
+            size(p, meadow::actorSize, meadow::actorSize);
     }
 
-    level = 1;
+    // Set once for the program's run: squirrels 1 and 2 set off right and down, and cone 1 shows
+    // its first frame; the others start from zero. A new game keeps what the last one left.
     squirrelDir1 = 1;
     squirrelDir2 = 2;
+    coneFrame1 = 1;
+    setFreshGame();
+}
+
+void TForm1::setFreshGame()
+{
+    level = 1;
     weapon = 'M';
     heading = 'D';
     arrowsOwned = 1;
-    coneFrame1 = 1;
     gold = 0;
     prestige = 0;
     maxLives = 3;
@@ -121,8 +130,6 @@ TForm1::ArrowSlot TForm1::arrowSlot(int k)
     }
 }
 
-TForm1::Image* TForm1::hunterPicture(int index) const
-{
-    Image* const pictures[8] = {LV1, LV2, LV3, LV4, LV1L, LV2L, LV3L, LV4L};
-    return pictures[index];
-}
+std::array<TForm1::Image*, 8> TForm1::hunterPictures() const { return {LV1, LV2, LV3, LV4, LV1L, LV2L, LV3L, LV4L}; }
+
+TForm1::Image* TForm1::hunterPicture(int index) const { return hunterPictures()[index]; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "platform/Form.h"
@@ -94,6 +95,8 @@ public:
     ArrowSlot arrowSlot(int k);
     Tree tree(int k);
     // The hunter's eight pictures: sword right, down, left, up, then bow right, down, left, up.
+    // LV1 comes first: it is the master.
+    std::array<Image*, 8> hunterPictures() const;
     Image* hunterPicture(int index) const;
     // The one picture the picture table gives for the present heading and weapon.
     Image* shownHunterPicture() const;
@@ -102,6 +105,9 @@ public:
     void FormCreate();
     void FormKeyPress(char32_t& key);
     void FormCloseQuery(bool& CanClose);
+    // The six fields, the weapon and the heading of a game that has not begun; set at creation and
+    // again by the game over.
+    void setFreshGame();
 
     // Overlap tests (Overlap.cpp).
     bool jev(const Image* A, const Image* B) const;
@@ -110,15 +116,16 @@ public:
     // Hunter (Hunter.cpp).
     void LVTTimer();
     void blikTTimer();
-    void provereninakillV(Image* master, Image* second, Image* third, Image* fourth);
+    void provereninakillV(const Squirrel& s);
     void provereninakillL(Image* t1, Image* t2, Image* t3, Image* t4, Image* t5);
-    void vzitisipu(Image* right, Image* down, Image* left, Image* up, Timer* timer);
+    void vzitisipu(const ArrowSlot& slot);
     void hurt();
 
     // Arrows (Arrows.cpp).
     void looseArrow();
     int Volnysip();
-    void pohybsipu(Image* right, Image* down, Image* left, Image* up, char heading, int32_t ticks, Timer* timer);
+    // One flight tick of a slot's arrow; it counts the tick itself.
+    void pohybsipu(const ArrowSlot& slot);
     void SipT1Timer();
     void SipT2Timer();
     void SipT3Timer();
@@ -126,8 +133,8 @@ public:
     void SipT5Timer();
 
     // Squirrels (Squirrels.cpp).
-    void pohybV(Image* master, Image* down, Image* left, Image* up, int32_t direction);
-    void killV(Image* master, Image* second, Image* third, Image* fourth);
+    void pohybV(const Squirrel& s);
+    void killV(const Squirrel& s);
     void V1TTimer();
     void V2TTimer();
     void V3TTimer();
@@ -138,7 +145,7 @@ public:
     void V3STTimer();
     void V4STTimer();
     void V5STTimer();
-    void turnSquirrel(int32_t& direction, Timer* turnTimer);
+    void turnSquirrel(const Squirrel& s);
     // The dead-squirrel count lives only in Label1's caption.
     void countDeadSquirrel();
 
@@ -172,7 +179,7 @@ public:
     void SpeedButton1Click();
     void placeOnMeadow(Image* picture);
 
-    // Level clock, level end and game over (Clock.cpp).
+    // Level clock, level end and game over (LevelClock.cpp).
     void CasTTimer();
     void vysledkovalistina();
     // Stops every actor's timer and hides every actor's picture; the blink is left to run.

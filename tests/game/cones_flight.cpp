@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "trees_throw_support.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_P(ConeHit, HitHurtsUnlessTheHunterBlinksAndTheConeFliesOn)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConeHit,
                          ::testing::Values(HitCase{"NotBlinking", false, 99}, HitCase{"Blinking", true, 99}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         NamedByWhat());
 
 TEST_F(ConeFlight, ConeAimedFromTheHuntersCornerSpinsOnTheSpotUntilTheLevelEnds)
 {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "clock_level_support.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST_P(ClosingTheGameWindow, StopsEverythingShowsTheResultsOnceAndEndsTheProgram
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClosingTheGameWindow,
                          ::testing::Values(CloseCase{"DuringALevel", false, 1}, CloseCase{"BetweenLevels", true, 2}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         NamedByWhat());
 
 TEST_F(GameOver, ResultsCloseButtonEndsTheProgramWithoutASecondShowing)
 {

@@ -74,27 +74,35 @@ const ContactCase contactCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, HunterContactTable, ::testing::ValuesIn(contactCases),
                          NamedByWhat());
 
-TEST_F(HunterContact, TouchNeedsLessThan29PixelsOnBothAxes)
+TEST_F(HunterContact, TouchNeedsLessThan29PixelsOnBothAxesWithSquirrelsAndTrees)
 {
+    // The 40 x 40 pictures of all three: the hunter, a squirrel and a tree.
     struct Case {
-        int dx, dy;  // squirrel relative to the hunter after his step
-        bool killed;
+        int dx, dy;  // the other picture relative to the hunter after his step
+        bool touched;
     };
     const Case cases[] = {{28, 28, true}, {-28, -28, true}, {29, 0, false},
                           {0, 29, false}, {-29, 0, false},  {0, -29, false}};
-    startWithHunterAt200(1);
-    int expected = 0;
+    startWithHunterAt200(1);  // tree 1 is not in play, but the test ignores visibility
+    int kills = 0, lives = Form1->lives;
     int64_t t = 150;
-    for (const Case& c : cases) {
-        advanceTo(t - 10);
-        place(Form1->LV1, 200, 200);
-        place(Form1->V11, 210 + c.dx, 200 + c.dy);
-        advanceTo(t);  // a hunter tick between two squirrel ticks
-        expected += c.killed ? 1 : 0;
-        EXPECT_EQ(deadSquirrels(), expected) << c.dx << ", " << c.dy;
-        place(Form1->V11, 470, 20);
-        t += 300;
-    }
+    for (plat::Image* other : {Form1->V11, Form1->Strom11})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(other->Name + " at " + std::to_string(c.dx) + ", " + std::to_string(c.dy));
+            advanceTo(t - 10);
+            Form1->blikT->Enabled = false;  // each case may hurt anew
+            place(Form1->LV1, 200, 200);
+            place(other, 210 + c.dx, 200 + c.dy);
+            advanceTo(t);  // a hunter tick between two squirrel ticks
+            if (other == Form1->V11)
+                kills += c.touched ? 1 : 0;
+            else
+                lives -= c.touched ? 1 : 0;
+            EXPECT_EQ(deadSquirrels(), kills);
+            EXPECT_EQ(Form1->lives, lives);
+            place(other, 470, other == Form1->V11 ? 20 : 420);
+            t += 300;
+        }
 }
 
 TEST_F(HunterContact, HiddenTreesOutOfTheRosterHurtWhereTheyStand)

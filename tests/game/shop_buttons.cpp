@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "clock_level_support.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_P(ShopThresholds, ButtonsOpenByGoldAndCaps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShopThresholds, ::testing::ValuesIn(thresholds),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         NamedByWhat());
 
 TEST_F(Shop, OintmentFor120GoldClosesAllThreeButtons)
 {

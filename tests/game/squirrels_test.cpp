@@ -77,11 +77,16 @@ TEST_F(Squirrels, FirstSquirrelsOfTheRunSetOffRightAndDown)
     EXPECT_EQ(Form1->V21->Left, two.left);
 }
 
-TEST_F(Squirrels, SquirrelThreeStandsUnseenAndStillUntilItsFirstTurn)
+// Squirrels 3 to 5 have no direction until their first turn in the program's run.
+class LateSquirrel : public GameFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LateSquirrel, StandsUnseenAndStillInItsFirstLevelUntilItsFirstTurn)
 {
-    Form1->level = 5;
+    const int k = GetParam();
+    Form1->level = 2 * k - 1;  // the level that brings it
+    Form1->lives = 100;        // the trees of these levels must not end the game
     startLevel();
-    TForm1::Squirrel s = Form1->squirrel(3);
+    TForm1::Squirrel s = Form1->squirrel(k);
     keepHunterAway({s.pictures[0]});
     const Place start{s.pictures[0]->Left, s.pictures[0]->Top};
     for (int64_t t : {300, 600, 900}) {
@@ -105,6 +110,8 @@ TEST_F(Squirrels, SquirrelThreeStandsUnseenAndStillUntilItsFirstTurn)
     const int moved = std::abs(s.pictures[0]->Left - start.left) + std::abs(s.pictures[0]->Top - start.top);
     EXPECT_EQ(moved, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Squirrels, LateSquirrel, ::testing::Range(3, 6));
 
 TEST_F(Squirrels, TurnsAtRandomMomentsSetInsideTheTick)
 {

@@ -27,36 +27,51 @@ TEST_F(StateAfterStart, DisplayShowsAFreshGameAndOnlyTheStartButtonIsOpen)
     EXPECT_FALSE(Form1->SpeedButton4->Enabled);
 }
 
-TEST_F(StateAfterStart, FieldsAndVariablesHoldTheirFirstValues)
+TEST_F(StateAfterStart, FirstLevelIsLevelOneForASwordsmanWalkingRightWithOneArrow)
 {
-    const TForm1& f = *Form1;
-    EXPECT_EQ(f.level, 1);
-    EXPECT_EQ(f.arrowsOwned, 1);
-    EXPECT_EQ(f.maxLives, 3);
-    EXPECT_EQ(f.gold, 0);
-    EXPECT_EQ(f.prestige, 0);
-    EXPECT_EQ(f.lives, 3);
-    EXPECT_EQ(f.weapon, 'M');
-    EXPECT_EQ(f.heading, 'D');
-    EXPECT_EQ(f.quiver, 0);
-    EXPECT_EQ(f.blinkTicks, 0);
-    EXPECT_EQ(f.levelEnd, 0.0);
+    startLevel();
+    keepHunterAway({Form1->V11});
+    const int left = Form1->LV1->Left, top = Form1->LV1->Top;
+    advanceTo(150);
+    EXPECT_EQ(Form1->LV1->Left, left + 10);
+    EXPECT_EQ(Form1->LV1->Top, top);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Form1->hunterPicture(i)->Visible.get(), i == 0) << Form1->hunterPicture(i)->Name;
+    EXPECT_EQ(Form1->SipyL->Caption.get(), "1");
+    EXPECT_EQ(Form1->LevelL->Caption.get(), "1");
+    // Level 1's roster: squirrel 1 alone.
+    EXPECT_TRUE(Form1->V1T->Enabled);
+    EXPECT_FALSE(Form1->V2T->Enabled);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_FALSE(Form1->tree(k).schedule->Enabled) << k;
+}
 
-    const int32_t dirs[] = {f.squirrelDir1, f.squirrelDir2, f.squirrelDir3, f.squirrelDir4, f.squirrelDir5};
-    const int32_t frames[] = {f.coneFrame1, f.coneFrame2, f.coneFrame3, f.coneFrame4, f.coneFrame5};
-    const int32_t expectedDirs[] = {1, 2, 0, 0, 0};
-    const int32_t expectedFrames[] = {1, 0, 0, 0, 0};
-    for (int k = 0; k < 5; ++k) {
-        SCOPED_TRACE(k + 1);
-        EXPECT_EQ(dirs[k], expectedDirs[k]);
-        EXPECT_EQ(frames[k], expectedFrames[k]);
+TEST_F(StateAfterStart, FirstKillPaysFromNothingAndFirstHurtLeavesTwoLives)
+{
+    startLevel();
+    // The squirrel waits where the hunter's first step takes him.
+    place(Form1->V11, Form1->LV1->Left + 10, Form1->LV1->Top);
+    advanceTo(150);
+    EXPECT_EQ(Form1->Label1->Caption.get(), "1");
+    EXPECT_EQ(Form1->Label10->Caption.get(), "5");
+    EXPECT_EQ(Form1->Label8->Caption.get(), "100");
+    EXPECT_EQ(Form1->Label2->Caption.get(), "3");
+
+    type("f");
+    place(Form1->V11, Form1->LV1->Left + 10, Form1->LV1->Top);
+    advanceTo(300);
+    EXPECT_EQ(Form1->Label2->Caption.get(), "2");
+    EXPECT_EQ(Form1->Label10->Caption.get(), "5");
+}
+
+TEST_F(StateAfterStart, TheQuiverIsEmptyBeforeTheFirstLevel)
+{
+    type("fe");
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_FALSE(Form1->arrowSlot(k).timer->Enabled) << k;
+        for (const plat::Image* p : Form1->arrowSlot(k).pictures)
+            EXPECT_FALSE(p->Visible) << p->Name;
     }
-    const char headings[] = {f.arrowHeading1, f.arrowHeading2, f.arrowHeading3, f.arrowHeading4, f.arrowHeading5};
-    for (char h : headings)
-        EXPECT_EQ(h, 0);
-    for (int32_t v : {f.arrowTicks1, f.arrowTicks5, f.coneStepX1, f.coneStepX5, f.coneStepY1, f.coneStepY5,
-                      f.coneTicks1, f.coneTicks5, f.treeStep1, f.treeStep5})
-        EXPECT_EQ(v, 0);
 }
 
 TEST_F(StateAfterStart, NothingMovesBeforeTheStartButton)

@@ -95,6 +95,37 @@ TEST_F(TreeTimeline, FirstThrowRestsOneTickAndIsAimedAtTheNextOnlyTheSecondThrow
     expectConeAt(1, 80, 200);
 }
 
+// Every tree whose scheduler first looks after its squirrel has thrown starts its first level from
+// step 0 and a cone that has never flown: it peeks at 2 s, throws at 3 s, and the cone rests through
+// its first flight tick. Tree 3 looks earlier (below).
+class FirstThrowOfTheRun : public TreeThrow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstThrowOfTheRun, PeeksAtTwoSecondsThrowsAtThreeAndTheConeRestsOneTick)
+{
+    const int k = GetParam();
+    startWithTree(2 * k, k, 300, 200);
+    const TForm1::Tree t = Form1->tree(k);
+    at(1500);
+    EXPECT_EQ(t.step, 1);
+    EXPECT_TRUE(t.pictures[0]->Visible);
+    EXPECT_FALSE(t.pictures[1]->Visible);
+    at(2500);
+    EXPECT_TRUE(t.pictures[1]->Visible);
+    EXPECT_FALSE(t.pictures[2]->Visible);
+    EXPECT_FALSE(t.flight->Enabled);
+    at(3050);
+    EXPECT_TRUE(t.pictures[2]->Visible);
+    EXPECT_TRUE(t.flight->Enabled);
+    expectConeAt(k, 300, 200);
+    at(3200);
+    expectConeAt(k, 300, 200);
+    EXPECT_EQ(t.ticks, 1);
+    at(3350);
+    EXPECT_FALSE(t.cone[0]->Left == 300 && t.cone[0]->Top == 200) << "aimed at the second tick";
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, FirstThrowOfTheRun, ::testing::Values(1, 2, 4, 5));
+
 TEST_F(TreeTimeline, TreeThreesShortFirstLookStartsItsAnimationAgainSoItThrowsAtFourSeconds)
 {
     startWithTree(6, 3, 100, 300);

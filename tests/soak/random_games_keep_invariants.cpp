@@ -1,13 +1,11 @@
 // Many whole games played at random in virtual time: after every event nothing escaped, the state,
 // the timers and the pictures obey their rules, and the results file stays a sorted table.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -17,10 +15,12 @@
 
 #include "GameInvariants.h"
 #include "Program.h"
+#include "game/Meadow.h"
 #include "game/Unit1.h"
 #include "platform/Text.h"
 #include "platform/headless/Headless.h"
 #include "results/Unit2.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -262,14 +262,9 @@ private:
             int left = f.LV1->Left, top = f.LV1->Top;
             long danger = 0;
             for (int step = 1; step <= 4; ++step) {
-                if (left < -15)
-                    left = 580;
-                if (left > 580)
-                    left = -15;
-                if (top < -15)
-                    top = 485;
-                if (top > 485)
-                    top = -15;
+                const meadow::Place wrapped = meadow::wrap({left, top});
+                left = wrapped.left;
+                top = wrapped.top;
                 left += h == 'D' ? 10 : h == 'A' ? -10 : 0;
                 top += h == 'S' ? 10 : h == 'W' ? -10 : 0;
                 const long weight = 5 - step;
@@ -455,21 +450,9 @@ private:
 // Each run plays in a directory of its own, so its results file starts missing.
 class RandomGames : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override
-    {
-        home_ = std::filesystem::current_path();
-        std::string dir = (std::filesystem::temp_directory_path() / "lovec-soak-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
-        dir_ = dir;
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(home_);
-        std::filesystem::remove_all(dir_);
-    }
+    RandomGames() { scratch_.enter(); }
 
-    std::filesystem::path home_, dir_;
+    ScratchFolder scratch_{"lovec-soak"};
 };
 
 constexpr int kRuns = 4;

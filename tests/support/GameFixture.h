@@ -10,12 +10,15 @@
 #include "platform/Text.h"
 #include "platform/headless/Headless.h"
 #include "results/Unit2.h"
+#include "support/ScratchFolder.h"
 
-// A fresh program on the headless backend: both windows created as at start, the clock at 0 ms.
+// A fresh program on the headless backend: both windows created as at start, the clock at 0 ms,
+// in a folder of its own where a game over's results window finds no results file yet.
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture()
     {
+        scratch.enter();
         Windows w = createWindows(drive.app());
         Form1 = w.Form1;
         Form2 = w.Form2;
@@ -53,6 +56,7 @@ protected:
     // The dead-squirrel count as the display shows it.
     int deadSquirrels() const { return plat::StrToInt(Form1->Label1->Caption); }
 
+    ScratchFolder scratch{"lovec-game"};  // first in, last out: the program goes before its folder
     plat::Headless drive;
     TForm1* Form1 = nullptr;
     TForm2* Form2 = nullptr;

@@ -81,15 +81,8 @@ void TForm1::vysledkovalistina()
     // The results window reads the finished game's level and prestige, so it comes before the reset.
     Form2->ShowModal();
 
-    level = 1;
+    setFreshGame();
     SpeedButton1->Enabled = true;
-    weapon = 'M';
-    heading = 'D';
-    arrowsOwned = 1;
-    gold = 0;
-    prestige = 0;
-    maxLives = 3;
-    lives = 3;
     Label1->Caption = "0";
     SipyL->Caption = plat::IntToStr(arrowsOwned);
     Label2->Caption = plat::IntToStr(lives);
