@@ -21,6 +21,7 @@
 #include "platform/Form.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
+#include "platform/sdl/SdlBackend.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct Reference {
 
 void play(int seconds)
 {
-    plat::Application app;
+    plat::Application app(std::make_unique<plat::SdlBackend>());
     app.Initialize();
     Windows w = createWindows(app);
     TForm1& f = *w.Form1;
@@ -129,7 +130,7 @@ void play(int seconds)
 
 void idle(int seconds)
 {
-    plat::Application app;
+    plat::Application app(std::make_unique<plat::SdlBackend>());
     plat::Form* f = app.CreateForm<plat::Form>();
     f->Caption = "idle";
     f->ClientWidth = 300;
