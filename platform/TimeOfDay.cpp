@@ -6,14 +6,32 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace plat {
 
 namespace {
 
+// One piece of a parsed time format: literal text or a field.
+struct TimePiece {
+    enum class Kind { Text, Hour, Minute, Second, Milli, AmPm, AP, LocaleAmPm };
+    Kind kind;
+    std::string text;  // Text
+    bool wide;         // hh, nn, ss: two digits; zzz: three
+    bool upper;        // AM/PM, A/P: written as the format's first letter is
+};
+
+struct TimeFormatPieces {
+    bool twelveHour = false;  // any AM/PM field makes the hours 1..12
+    std::vector<TimePiece> pieces;
+};
+
+TimeFormatPieces parseTimeFormat(const std::string& f);
+
 struct TimeStrings {
     std::string format;
     std::string am = "AM", pm = "PM";
+    TimeFormatPieces parsed;
 };
 
 // Appends literal text, quoting letters so that they are not read as format tokens.
@@ -92,6 +110,7 @@ TimeStrings fromLocale()
             t.pm = pm;
     }
     std::setlocale(LC_TIME, saved.c_str());
+    t.parsed = parseTimeFormat(t.format);
     return t;
 }
 
@@ -116,16 +135,85 @@ bool startsWithNoCase(const std::string& s, size_t at, const char* word)
 }
 
 // Hours, minutes and seconds are 0..59: the level clock formats them ten times a second.
-std::string twoDigits(int v)
+void appendTwoDigits(std::string& out, int v)
 {
-    if (v < 0 || v > 99)
-        return std::to_string(v);
-    return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    if (v < 0 || v > 99) {
+        out += std::to_string(v);
+        return;
+    }
+    out += static_cast<char>('0' + v / 10);
+    out += static_cast<char>('0' + v % 10);
+}
+
+void appendNumber(std::string& out, int v, bool wide)
+{
+    if (wide)
+        appendTwoDigits(out, v);
+    else
+        out += std::to_string(v);
+}
+
+// The format is read once, when it is set; formatting then only walks its pieces.
+TimeFormatPieces parseTimeFormat(const std::string& f)
+{
+    TimeFormatPieces parsed;
+    for (size_t i = 0; i < f.size(); ++i)
+        if (startsWithNoCase(f, i, "AM/PM") || startsWithNoCase(f, i, "A/P") || startsWithNoCase(f, i, "AMPM"))
+            parsed.twelveHour = true;
+    auto text = [&](const std::string& t) {
+        if (!parsed.pieces.empty() && parsed.pieces.back().kind == TimePiece::Kind::Text)
+            parsed.pieces.back().text += t;
+        else
+            parsed.pieces.push_back({TimePiece::Kind::Text, t, false, false});
+    };
+    for (size_t i = 0; i < f.size();) {
+        const char c = f[i];
+        auto run = [&](char letter) {
+            size_t n = 0;
+            while (i + n < f.size() && (f[i + n] == letter || f[i + n] == letter - 'a' + 'A'))
+                ++n;
+            return n;
+        };
+        auto field = [&](TimePiece::Kind kind, size_t n, size_t wideFrom) {
+            parsed.pieces.push_back({kind, {}, n >= wideFrom, false});
+            i += n;
+        };
+        if (c == '"' || c == '\'') {
+            const size_t end = f.find(c, i + 1);
+            text(f.substr(i + 1, (end == std::string::npos ? f.size() : end) - i - 1));
+            i = end == std::string::npos ? f.size() : end + 1;
+        } else if (startsWithNoCase(f, i, "AM/PM")) {
+            parsed.pieces.push_back({TimePiece::Kind::AmPm, {}, false, f[i] == 'A'});
+            i += 5;
+        } else if (startsWithNoCase(f, i, "A/P")) {
+            parsed.pieces.push_back({TimePiece::Kind::AP, {}, false, f[i] == 'A'});
+            i += 3;
+        } else if (startsWithNoCase(f, i, "AMPM")) {
+            parsed.pieces.push_back({TimePiece::Kind::LocaleAmPm, {}, false, false});
+            i += 4;
+        } else if (c == 'h' || c == 'H') {
+            field(TimePiece::Kind::Hour, run('h'), 2);
+        } else if (c == 'n' || c == 'N' || c == 'm' || c == 'M') {
+            field(TimePiece::Kind::Minute, run(c == 'n' || c == 'N' ? 'n' : 'm'), 2);
+        } else if (c == 's' || c == 'S') {
+            field(TimePiece::Kind::Second, run('s'), 2);
+        } else if (c == 'z' || c == 'Z') {
+            field(TimePiece::Kind::Milli, run('z'), 3);
+        } else {
+            text(std::string(1, c));
+            ++i;
+        }
+    }
+    return parsed;
 }
 
 }
 
-void setLongTimeFormat(const std::string& format) { strings().format = format; }
+void setLongTimeFormat(const std::string& format)
+{
+    strings().format = format;
+    strings().parsed = parseTimeFormat(format);
+}
 
 std::string timeFormatFromStrftime(const std::string& strftimeFormat) { return translate(strftimeFormat); }
 
@@ -141,58 +229,25 @@ std::string formatTimeOfDay(double dateTime)
     const int second = static_cast<int>(secs % 60);
     const int milli = static_cast<int>(static_cast<long long>(std::floor(frac * 86400000.0)) % 1000);
 
-    const std::string& f = strings().format;
-    bool twelve = false;
-    for (size_t i = 0; i < f.size(); ++i)
-        if (startsWithNoCase(f, i, "AM/PM") || startsWithNoCase(f, i, "A/P") || startsWithNoCase(f, i, "AMPM"))
-            twelve = true;
-    const int shownHour = twelve ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
-
+    const TimeStrings& t = strings();
+    const int shownHour = t.parsed.twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
     std::string out;
-    for (size_t i = 0; i < f.size();) {
-        const char c = f[i];
-        auto run = [&](char letter) {
-            size_t n = 0;
-            while (i + n < f.size() && (f[i + n] == letter || f[i + n] == letter - 'a' + 'A'))
-                ++n;
-            return n;
-        };
-        if (c == '"' || c == '\'') {
-            const size_t end = f.find(c, i + 1);
-            out += f.substr(i + 1, (end == std::string::npos ? f.size() : end) - i - 1);
-            i = end == std::string::npos ? f.size() : end + 1;
-        } else if (startsWithNoCase(f, i, "AM/PM")) {
-            const bool upper = f[i] == 'A';
-            out += hour < 12 ? (upper ? "AM" : "am") : (upper ? "PM" : "pm");
-            i += 5;
-        } else if (startsWithNoCase(f, i, "A/P")) {
-            const bool upper = f[i] == 'A';
-            out += hour < 12 ? (upper ? "A" : "a") : (upper ? "P" : "p");
-            i += 3;
-        } else if (startsWithNoCase(f, i, "AMPM")) {
-            out += hour < 12 ? strings().am : strings().pm;
-            i += 4;
-        } else if (c == 'h' || c == 'H') {
-            const size_t n = run('h');
-            out += n >= 2 ? twoDigits(shownHour) : std::to_string(shownHour);
-            i += n;
-        } else if (c == 'n' || c == 'N' || c == 'm' || c == 'M') {
-            const size_t n = run(c == 'n' || c == 'N' ? 'n' : 'm');
-            out += n >= 2 ? twoDigits(minute) : std::to_string(minute);
-            i += n;
-        } else if (c == 's' || c == 'S') {
-            const size_t n = run('s');
-            out += n >= 2 ? twoDigits(second) : std::to_string(second);
-            i += n;
-        } else if (c == 'z' || c == 'Z') {
-            const size_t n = run('z');
+    out.reserve(16);
+    for (const TimePiece& p : t.parsed.pieces) {
+        switch (p.kind) {
+        case TimePiece::Kind::Text: out += p.text; break;
+        case TimePiece::Kind::Hour: appendNumber(out, shownHour, p.wide); break;
+        case TimePiece::Kind::Minute: appendNumber(out, minute, p.wide); break;
+        case TimePiece::Kind::Second: appendNumber(out, second, p.wide); break;
+        case TimePiece::Kind::Milli: {
             char buf[8];
-            std::snprintf(buf, sizeof buf, n >= 3 ? "%03d" : "%d", milli);
+            std::snprintf(buf, sizeof buf, p.wide ? "%03d" : "%d", milli);
             out += buf;
-            i += n;
-        } else {
-            out += c;
-            ++i;
+            break;
+        }
+        case TimePiece::Kind::AmPm: out += hour < 12 ? (p.upper ? "AM" : "am") : (p.upper ? "PM" : "pm"); break;
+        case TimePiece::Kind::AP: out += hour < 12 ? (p.upper ? "A" : "a") : (p.upper ? "P" : "p"); break;
+        case TimePiece::Kind::LocaleAmPm: out += hour < 12 ? t.am : t.pm; break;
         }
     }
     return out;
