@@ -34,6 +34,8 @@ Application::Application(std::unique_ptr<Backend> backend) : backend_(std::move(
 {
     if (!backend_)
         throw Exception("An application needs a backend");
+    paintsOnDemand_ = backend_->paintsOnDemand();
+    groupsNearTicks_ = backend_->groupsNearTicks();
     current_ = this;
 }
 
@@ -220,27 +222,34 @@ void Application::dispatch(const Event& e)
     }
 }
 
-void Application::unschedule(Timer& timer)
-{
-    if (auto it = std::find(byDue_.begin(), byDue_.end(), &timer); it != byDue_.end())
-        byDue_.erase(it);
-}
-
-void Application::schedule(Timer& timer)
-{
-    if (ticking(timer))
-        byDue_.insert(std::upper_bound(byDue_.begin(), byDue_.end(), &timer, dueBefore), &timer);
-}
-
+// Puts the timer where its due time and creation order place it among the ticking ones, or takes
+// it out when it no longer ticks. Only this timer moved, so the others stay in order around it.
 void Application::timerChanged(Timer& timer)
 {
-    unschedule(timer);
-    schedule(timer);
+    const auto it = std::find(byDue_.begin(), byDue_.end(), &timer);
+    if (!ticking(timer)) {
+        if (it != byDue_.end())
+            byDue_.erase(it);
+        return;
+    }
+    if (it == byDue_.end()) {
+        byDue_.insert(std::upper_bound(byDue_.begin(), byDue_.end(), &timer, dueBefore), &timer);
+        return;
+    }
+    // The others between its old and new place shift by one (a tick moves its timer later).
+    if (const auto later = std::upper_bound(it + 1, byDue_.end(), &timer, dueBefore); later != it + 1) {
+        std::copy(it + 1, later, it);
+        *(later - 1) = &timer;
+        return;
+    }
+    const auto earlier = std::upper_bound(byDue_.begin(), it, &timer, dueBefore);
+    std::copy_backward(earlier, it, it + 1);
+    *earlier = &timer;
 }
 
 void Application::timerDestroyed(Timer& timer)
 {
-    unschedule(timer);
+    std::erase(byDue_, &timer);
     // A nested loop may run inside a tick of any pass under way: each of them may still hold it.
     for (size_t depth = 0; depth < firingDepth_; ++depth)
         std::replace(firing_[depth].begin(), firing_[depth].end(), &timer, static_cast<Timer*>(nullptr));
@@ -255,7 +264,7 @@ void Application::fireDueTimers()
     const int64_t now = backend_->monotonicMs();
     if (byDue_.empty() || byDue_.front()->due_ > now)
         return;
-    const int64_t until = backend_->groupsNearTicks() ? std::max(now, byDue_.front()->due_ + kTickGroupMs) : now;
+    const int64_t until = groupsNearTicks_ ? std::max(now, byDue_.front()->due_ + kTickGroupMs) : now;
 
     // A tick's handler may run a nested loop whose passes take lists further on, so this pass's
     // list is reached by its index only.
@@ -291,7 +300,7 @@ void Application::fireDueTimers()
 
 void Application::repaint()
 {
-    if (backend_->paintsOnDemand())
+    if (paintsOnDemand_)
         return;
     const std::vector<Form*> forms = liveForms_;  // an error box may come and go meanwhile
     for (Form* f : forms) {

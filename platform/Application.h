@@ -85,11 +85,11 @@ private:
     void repaint();
     int64_t nextDeadline() const;
     bool timerDue() const;
-    void unschedule(Timer& timer);
-    void schedule(Timer& timer);
     Form* inputTarget(Form* form) const;
 
     std::unique_ptr<Backend> backend_;
+    bool paintsOnDemand_ = false;   // the backend's answers, asked once
+    bool groupsNearTicks_ = false;
     std::vector<std::unique_ptr<Form>> forms_;
     // The ticking timers, by due time and, for ticks due together, creation order.
     std::vector<Timer*> byDue_;

@@ -147,10 +147,10 @@ void appendTwoDigits(std::string& out, int v)
 
 void appendNumber(std::string& out, int v, bool wide)
 {
-    if (wide)
-        appendTwoDigits(out, v);
+    if (!wide && v >= 0 && v < 10)
+        out += static_cast<char>('0' + v);
     else
-        out += std::to_string(v);
+        appendTwoDigits(out, v);  // 10..99 read the same either way
 }
 
 // The format is read once, when it is set; formatting then only walks its pieces.
