@@ -265,6 +265,11 @@ void Application::fireDueTimers()
     if (byDue_.empty() || byDue_.front()->due_ > now)
         return;
     const int64_t until = groupsNearTicks_ ? std::max(now, byDue_.front()->due_ + kTickGroupMs) : now;
+    // Most passes have one tick: nothing of the pass is left to visit after its handler.
+    if (byDue_.size() == 1 || byDue_[1]->due_ > until) {
+        fire(*byDue_.front());
+        return;
+    }
 
     // A tick's handler may run a nested loop whose passes take lists further on, so this pass's
     // list is reached by its index only.
@@ -282,20 +287,23 @@ void Application::fireDueTimers()
     for (size_t i = 0; i < firing_[depth].size(); ++i) {
         Timer* t = firing_[depth][i];
         // An earlier tick of this pass may have stopped, restarted or destroyed it.
-        if (!t || !ticking(*t))
+        if (!t || !ticking(*t) || t->due_ > std::max(backend_->monotonicMs(), until))
             continue;
-        const int64_t at = backend_->monotonicMs();
-        if (t->due_ > std::max(at, until))
-            continue;
-        // The next grid point after the moment of delivery; missed points coalesce into this tick.
-        // A grouped tick delivered before its due time is on time.
-        const int64_t interval = t->Interval;
-        t->tickDue_ = t->due_;
-        t->due_ += (std::max<int64_t>(0, at - t->due_) / interval + 1) * interval;
-        timerChanged(*t);
-        if (t->OnTimer)
-            guard(t->OnTimer);
+        fire(*t);
     }
+}
+
+void Application::fire(Timer& t)
+{
+    // The next grid point after the moment of delivery; missed points coalesce into this tick.
+    // A grouped tick delivered before its due time is on time.
+    const int64_t at = backend_->monotonicMs();
+    const int64_t interval = t.Interval;
+    t.tickDue_ = t.due_;
+    t.due_ += (std::max<int64_t>(0, at - t.due_) / interval + 1) * interval;
+    timerChanged(t);
+    if (t.OnTimer)
+        guard(t.OnTimer);
 }
 
 void Application::repaint()

@@ -82,6 +82,7 @@ private:
     bool pass(int64_t limitMs);
     void dispatch(const Event& e);
     void fireDueTimers();
+    void fire(Timer& timer);
     void repaint();
     int64_t nextDeadline() const;
     bool timerDue() const;

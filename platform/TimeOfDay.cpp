@@ -24,7 +24,11 @@ struct TimePiece {
 struct TimeFormatPieces {
     bool twelveHour = false;  // any AM/PM field makes the hours 1..12
     std::vector<TimePiece> pieces;
+    size_t room = 0;        // the longest text the pieces write, the locale's AM and PM aside
+    size_t localeAmPm = 0;  // how many times they write the locale's AM or PM
 };
+
+constexpr size_t kFieldRoom = 3;  // the widest field: the milliseconds
 
 TimeFormatPieces parseTimeFormat(const std::string& f);
 
@@ -134,23 +138,16 @@ bool startsWithNoCase(const std::string& s, size_t at, const char* word)
     return true;
 }
 
-// Hours, minutes and seconds are 0..59: the level clock formats them ten times a second.
-void appendTwoDigits(std::string& out, int v)
+// Hours, minutes and seconds are 0..59: one digit, or two when wide or needed. Returns the count.
+size_t putNumber(char* at, int v, bool wide)
 {
-    if (v < 0 || v > 99) {
-        out += std::to_string(v);
-        return;
+    if (!wide && v < 10) {
+        at[0] = static_cast<char>('0' + v);
+        return 1;
     }
-    out += static_cast<char>('0' + v / 10);
-    out += static_cast<char>('0' + v % 10);
-}
-
-void appendNumber(std::string& out, int v, bool wide)
-{
-    if (!wide && v >= 0 && v < 10)
-        out += static_cast<char>('0' + v);
-    else
-        appendTwoDigits(out, v);  // 10..99 read the same either way
+    at[0] = static_cast<char>('0' + v / 10);
+    at[1] = static_cast<char>('0' + v % 10);
+    return 2;
 }
 
 // The format is read once, when it is set; formatting then only walks its pieces.
@@ -161,6 +158,7 @@ TimeFormatPieces parseTimeFormat(const std::string& f)
         if (startsWithNoCase(f, i, "AM/PM") || startsWithNoCase(f, i, "A/P") || startsWithNoCase(f, i, "AMPM"))
             parsed.twelveHour = true;
     auto text = [&](const std::string& t) {
+        parsed.room += t.size();
         if (!parsed.pieces.empty() && parsed.pieces.back().kind == TimePiece::Kind::Text)
             parsed.pieces.back().text += t;
         else
@@ -204,6 +202,12 @@ TimeFormatPieces parseTimeFormat(const std::string& f)
             ++i;
         }
     }
+    for (const TimePiece& p : parsed.pieces) {
+        if (p.kind == TimePiece::Kind::LocaleAmPm)
+            ++parsed.localeAmPm;
+        else if (p.kind != TimePiece::Kind::Text)
+            parsed.room += kFieldRoom;
+    }
     return parsed;
 }
 
@@ -231,25 +235,32 @@ std::string formatTimeOfDay(double dateTime)
 
     const TimeStrings& t = strings();
     const int shownHour = t.parsed.twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
-    std::string out;
-    out.reserve(16);
+    // Written into room made once: the level clock formats the time ten times a second.
+    std::string out(t.parsed.room + t.parsed.localeAmPm * std::max(t.am.size(), t.pm.size()), '\0');
+    char* const start = out.data();
+    char* at = start;
     for (const TimePiece& p : t.parsed.pieces) {
         switch (p.kind) {
-        case TimePiece::Kind::Text: out += p.text; break;
-        case TimePiece::Kind::Hour: appendNumber(out, shownHour, p.wide); break;
-        case TimePiece::Kind::Minute: appendNumber(out, minute, p.wide); break;
-        case TimePiece::Kind::Second: appendNumber(out, second, p.wide); break;
+        case TimePiece::Kind::Text: at = std::copy(p.text.begin(), p.text.end(), at); break;
+        case TimePiece::Kind::Hour: at += putNumber(at, shownHour, p.wide); break;
+        case TimePiece::Kind::Minute: at += putNumber(at, minute, p.wide); break;
+        case TimePiece::Kind::Second: at += putNumber(at, second, p.wide); break;
         case TimePiece::Kind::Milli: {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, p.wide ? "%03d" : "%d", milli);
-            out += buf;
+            char digits[8];
+            const int n = std::snprintf(digits, sizeof digits, p.wide ? "%03d" : "%d", milli);
+            at = std::copy(digits, digits + n, at);
             break;
         }
-        case TimePiece::Kind::AmPm: out += hour < 12 ? (p.upper ? "AM" : "am") : (p.upper ? "PM" : "pm"); break;
-        case TimePiece::Kind::AP: out += hour < 12 ? (p.upper ? "A" : "a") : (p.upper ? "P" : "p"); break;
-        case TimePiece::Kind::LocaleAmPm: out += hour < 12 ? t.am : t.pm; break;
+        case TimePiece::Kind::AmPm: at = std::copy_n(hour < 12 ? (p.upper ? "AM" : "am") : (p.upper ? "PM" : "pm"), 2, at); break;
+        case TimePiece::Kind::AP: *at++ = hour < 12 ? (p.upper ? 'A' : 'a') : (p.upper ? 'P' : 'p'); break;
+        case TimePiece::Kind::LocaleAmPm: {
+            const std::string& word = hour < 12 ? t.am : t.pm;
+            at = std::copy(word.begin(), word.end(), at);
+            break;
+        }
         }
     }
+    out.resize(static_cast<size_t>(at - start));
     return out;
 }
 
