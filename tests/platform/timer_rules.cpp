@@ -221,24 +221,33 @@ TEST_F(TimerFixture, ATimerDestroyedInAModalLoopInsideAnotherTickNeverTicksAgain
     doomed->Interval = 100;
     doomed->OnTimer = [&] { log.push_back("doomed@" + std::to_string(drive.now())); };
     Timer* after = timer("after", 100);
-    // A tick inside the modal loop destroys the timer that the interrupted pass still holds.
+    // A tick inside the modal loop destroys the timer that the interrupted pass still holds; a
+    // second tick of the same moment makes that a pass with a list of its own.
     Timer* closer = dialog->add<Timer>("closer");
+    Timer* companion = dialog->add<Timer>("companion");
     closer->Interval = 5;
+    companion->Interval = 5;
     closer->OnTimer = [&] {
         log.push_back("closer@" + std::to_string(drive.now()));
         doomedForm.reset();
         closer->Enabled = false;
         dialog->Close();
     };
+    companion->OnTimer = [&] {
+        log.push_back("companion@" + std::to_string(drive.now()));
+        companion->Enabled = false;
+    };
     opener->Enabled = true;
     doomed->Enabled = true;
     after->Enabled = true;
     drive.advance(99);
     closer->Enabled = true;  // due at 104, inside the showing that starts at 100
+    companion->Enabled = true;
     drive.advance(101);
     // The modal loop delivers the ticks still due at 100 itself, so the outer pass finds its
     // list's later entries already served or gone.
-    EXPECT_EQ(log, (Log{"opener@100", "doomed@100", "after@100", "closer@104", "opener@200", "after@200"}));
+    EXPECT_EQ(log, (Log{"opener@100", "doomed@100", "after@100", "closer@104", "companion@104", "opener@200",
+                        "after@200"}));
 }
 
 namespace {
