@@ -297,10 +297,10 @@ void Application::fire(Timer& t)
 {
     // The next grid point after the moment of delivery; missed points coalesce into this tick.
     // A grouped tick delivered before its due time is on time.
-    const int64_t at = backend_->monotonicMs();
+    const int64_t late = backend_->monotonicMs() - t.due_;
     const int64_t interval = t.Interval;
     t.tickDue_ = t.due_;
-    t.due_ += (std::max<int64_t>(0, at - t.due_) / interval + 1) * interval;
+    t.due_ += late < interval ? interval : (late / interval + 1) * interval;  // most ticks are on time
     timerChanged(t);
     if (t.OnTimer)
         guard(t.OnTimer);
