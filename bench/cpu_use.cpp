@@ -20,6 +20,7 @@
 #include "game/Unit1.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/sdl/SdlBackend.h"
 #include "results/Unit2.h"
 
 namespace {
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
     Use idle{}, between{}, level10{};
     int levelShown = 0;
     try {
-        plat::Application app;
+        plat::Application app(std::make_unique<plat::SdlBackend>());
         app.Initialize();
         Windows w = createWindows(app);
         TForm1& f = *w.Form1;

@@ -14,12 +14,13 @@
 #include "game/Unit1.h"
 #include "platform/Application.h"
 #include "platform/Timer.h"
+#include "platform/sdl/SdlBackend.h"
 
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     try {
-        plat::Application app;
+        plat::Application app(std::make_unique<plat::SdlBackend>());
         app.Initialize();
         Windows w = createWindows(app);
         // Two wake-ups only: one second after start (the window has settled) and at the end.

@@ -21,6 +21,7 @@
 #include "platform/Form.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
+#include "platform/sdl/SdlBackend.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct Reference {
 
 void play(int seconds)
 {
-    plat::Application app;
+    plat::Application app(std::make_unique<plat::SdlBackend>());
     app.Initialize();
     Windows w = createWindows(app);
     TForm1& f = *w.Form1;
@@ -115,6 +116,11 @@ void play(int seconds)
     std::printf("level 10 for %d s: %zu ticks\n", seconds, lateness.size());
     std::printf("  lateness median %.3f ms, p99 %.3f ms, max %.3f ms\n", percentile(lateness, 0.5),
                 percentile(lateness, 0.99), percentile(lateness, 1.0));
+    // Ticks due a moment after another one share its pass and come up to 2 ms early.
+    const auto early = std::count_if(lateness.begin(), lateness.end(), [](double ms) { return ms < 0; });
+    std::printf("  handled early with a tick due just before: %lld (%.1f %%), earliest %.3f ms early\n",
+                static_cast<long long>(early), lateness.empty() ? 0.0 : 100.0 * early / lateness.size(),
+                lateness.empty() ? 0.0 : -std::min(0.0, percentile(lateness, 0.0)));
     for (const Reference& r : refs) {
         const int interval = r.timer->Interval;
         const int64_t span = r.lastDue - r.firstDue;
@@ -129,7 +135,7 @@ void play(int seconds)
 
 void idle(int seconds)
 {
-    plat::Application app;
+    plat::Application app(std::make_unique<plat::SdlBackend>());
     plat::Form* f = app.CreateForm<plat::Form>();
     f->Caption = "idle";
     f->ClientWidth = 300;

@@ -3,6 +3,7 @@
 
 #include "game/Unit1.h"
 #include "platform/Clock.h"
+#include "platform/TimeOfDay.h"
 #include "platform/Text.h"
 #include "results/Unit2.h"
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Abort.h"
 #include "ErrorBox.h"
 #include "Errors.h"
 #include "Form.h"
+#include "ScopeExit.h"
+#include "TimeOfDay.h"
 #include "Timer.h"
-#include "headless/Headless.h"
 
 namespace plat {
 
@@ -16,19 +18,24 @@ namespace {
 Application* current_ = nullptr;
 
 constexpr size_t kMaxErrorBoxes = 8;
+// On a clock that runs by itself, ticks due this many ms after the first due one join its pass.
+constexpr int64_t kTickGroupMs = 2;
 
-// Leaves a loop on the backend however the loop ends (a stall on the headless backend throws).
-struct LoopScope {
-    Backend& backend;
-    LoopScope(Backend& b, bool bounded) : backend(b) { backend.loopEntered(bounded); }
-    ~LoopScope() { backend.loopLeft(); }
-};
+bool ticking(const Timer& t) { return t.Enabled && t.Interval > 0; }
+
+bool dueBefore(const Timer* a, const Timer* b)
+{
+    return a->dueMs() != b->dueMs() ? a->dueMs() < b->dueMs() : a->creationOrder() < b->creationOrder();
+}
 
 }
 
-Application::Application(std::unique_ptr<Backend> backend)
-    : backend_(backend ? std::move(backend) : makeSdlBackend()), previous_(current_)
+Application::Application(std::unique_ptr<Backend> backend) : backend_(std::move(backend)), previous_(current_)
 {
+    if (!backend_)
+        throw Exception("An application needs a backend");
+    paintsOnDemand_ = backend_->paintsOnDemand();
+    groupsNearTicks_ = backend_->groupsNearTicks();
     current_ = this;
 }
 
@@ -79,7 +86,7 @@ bool Application::guard(const std::function<void()>& fn)
     try {
         fn();
         return true;
-    } catch (const HeadlessStall&) {
+    } catch (const Abort&) {
         throw;
     } catch (const std::exception& e) {
         ShowException(e);
@@ -92,7 +99,7 @@ void Application::ShowException(const std::exception& e)
     std::string text = e.what();
     if (!text.empty() && text.back() != '.')
         text += '.';
-    errorTexts_.push_back(text);
+    backend_->errorReported(text);
     if (!backend_->showsErrorBoxes())
         return;
     // A handler that fails on every tick would pile up boxes without end; past a few, the texts
@@ -105,12 +112,9 @@ void Application::ShowException(const std::exception& e)
         Form* main = MainForm();
         ErrorBox box(*this, main ? main->Caption.get() : std::string("Error"), text);
         errorBoxes_.push_back(&box);
-        struct Pop {
-            std::vector<Form*>& boxes;
-            ~Pop() { boxes.pop_back(); }
-        } pop{errorBoxes_};
+        ScopeExit pop([this] { errorBoxes_.pop_back(); });
         box.ShowModal();
-    } catch (const HeadlessStall&) {
+    } catch (const Abort&) {
         throw;
     } catch (const std::exception& failure) {
         // The box itself cannot be shown (no font, no window): the text goes to the terminal.
@@ -118,15 +122,25 @@ void Application::ShowException(const std::exception& e)
     }
 }
 
-// One pass of the loop: wait for one event or the next deadline (never past limitMs when it is
-// given), handle the event, fire what is due, repaint. Returns whether an event came.
+void Application::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+
+// One pass of the loop: take a posted function, else wait for one event or the next deadline
+// (never past limitMs when it is given); handle it, fire what is due, repaint. Returns whether
+// an event came.
 bool Application::pass(int64_t limitMs)
 {
-    int64_t deadline = nextDeadline();
-    if (limitMs >= 0 && (deadline < 0 || deadline > limitMs))
-        deadline = limitMs;
     Event e;
-    const bool got = backend_->waitEvent(e, deadline);
+    bool got = true;
+    if (!posted_.empty()) {
+        e.kind = Event::Kind::Call;
+        e.call = std::move(posted_.front());
+        posted_.pop_front();
+    } else {
+        int64_t deadline = nextDeadline();
+        if (limitMs >= 0 && (deadline < 0 || deadline > limitMs))
+            deadline = limitMs;
+        got = backend_->waitEvent(e, deadline);
+    }
     if (got)
         dispatch(e);
     fireDueTimers();
@@ -136,14 +150,16 @@ bool Application::pass(int64_t limitMs)
 
 void Application::runLoop(const std::function<bool()>& done)
 {
-    LoopScope scope(*backend_, false);
+    backend_->loopEntered(false);
+    ScopeExit leave([this] { backend_->loopLeft(); });
     while (!done())
         pass(-1);
 }
 
 void Application::runUntil(int64_t untilMs)
 {
-    LoopScope scope(*backend_, true);
+    backend_->loopEntered(true);
+    ScopeExit leave([this] { backend_->loopLeft(); });
     for (;;) {
         const bool got = pass(untilMs);
         if (!got && backend_->monotonicMs() >= untilMs && !timerDue())
@@ -166,9 +182,9 @@ Form* Application::inputTarget(Form* form) const
 void Application::dispatch(const Event& e)
 {
     switch (e.kind) {
-    case Event::Kind::Action:
-        if (runAction)
-            guard([&] { runAction(e.action); });
+    case Event::Kind::Call:
+        if (e.call)
+            guard(e.call);
         break;
     case Event::Kind::MouseDown:
         if (Form* f = inputTarget(e.form))
@@ -206,82 +222,93 @@ void Application::dispatch(const Event& e)
     }
 }
 
+// Puts the timer where its due time and creation order place it among the ticking ones, or takes
+// it out when it no longer ticks. Only this timer moved, so the others stay in order around it.
 void Application::timerChanged(Timer& timer)
 {
-    if (std::find(timers_.begin(), timers_.end(), &timer) == timers_.end()) {
-        // Timers are created in order, so appending keeps the list in creation order.
-        auto at = std::upper_bound(timers_.begin(), timers_.end(), &timer,
-                                   [](Timer* a, Timer* b) { return a->creationOrder() < b->creationOrder(); });
-        timers_.insert(at, &timer);
+    const auto it = std::find(byDue_.begin(), byDue_.end(), &timer);
+    if (!ticking(timer)) {
+        if (it != byDue_.end())
+            byDue_.erase(it);
+        return;
     }
+    if (it == byDue_.end()) {
+        byDue_.insert(std::upper_bound(byDue_.begin(), byDue_.end(), &timer, dueBefore), &timer);
+        return;
+    }
+    // The others between its old and new place shift by one (a tick moves its timer later).
+    if (const auto later = std::upper_bound(it + 1, byDue_.end(), &timer, dueBefore); later != it + 1) {
+        std::copy(it + 1, later, it);
+        *(later - 1) = &timer;
+        return;
+    }
+    const auto earlier = std::upper_bound(byDue_.begin(), it, &timer, dueBefore);
+    std::copy_backward(earlier, it, it + 1);
+    *earlier = &timer;
 }
 
 void Application::timerDestroyed(Timer& timer)
 {
-    std::erase(timers_, &timer);
-    if (firing_)
-        std::replace(firing_->begin(), firing_->end(), &timer, static_cast<Timer*>(nullptr));
+    std::erase(byDue_, &timer);
+    // A nested loop may run inside a tick of any pass under way: each of them may still hold it.
+    for (size_t depth = 0; depth < firingDepth_; ++depth)
+        std::replace(firing_[depth].begin(), firing_[depth].end(), &timer, static_cast<Timer*>(nullptr));
 }
 
-static bool ticking(const Timer& t) { return t.Enabled && t.Interval > 0; }
+int64_t Application::nextDeadline() const { return byDue_.empty() ? -1 : byDue_.front()->due_; }
 
-int64_t Application::nextDeadline() const
-{
-    int64_t best = -1;
-    for (const Timer* t : timers_)
-        if (ticking(*t) && (best < 0 || t->due_ < best))
-            best = t->due_;
-    return best;
-}
-
-bool Application::timerDue() const
-{
-    const int64_t d = nextDeadline();
-    return d >= 0 && d <= backend_->monotonicMs();
-}
+bool Application::timerDue() const { return !byDue_.empty() && byDue_.front()->due_ <= backend_->monotonicMs(); }
 
 void Application::fireDueTimers()
 {
     const int64_t now = backend_->monotonicMs();
-    std::vector<Timer*> due;
-    for (Timer* t : timers_)
-        if (ticking(*t) && t->due_ <= now)
-            due.push_back(t);
-    if (due.empty())
+    if (byDue_.empty() || byDue_.front()->due_ > now)
         return;
-    std::stable_sort(due.begin(), due.end(), [](Timer* a, Timer* b) {
-        return a->due_ != b->due_ ? a->due_ < b->due_ : a->creationOrder() < b->creationOrder();
-    });
-
-    std::vector<Timer*>* outer = firing_;
-    firing_ = &due;
-    struct Restore {
-        Application& app;
-        std::vector<Timer*>* outer;
-        ~Restore() { app.firing_ = outer; }
-    } restore{*this, outer};
-
-    for (Timer*& slot : due) {
-        Timer* t = slot;
-        // An earlier tick of this pass may have stopped, restarted or destroyed it.
-        if (!t || !ticking(*t))
-            continue;
-        const int64_t at = backend_->monotonicMs();
-        if (t->due_ > at)
-            continue;
-        // The next grid point after the moment of delivery; missed points coalesce into this tick.
-        const int64_t interval = t->Interval;
-        t->tickDue_ = t->due_;
-        t->due_ += ((at - t->due_) / interval + 1) * interval;
-        if (t->OnTimer)
-            guard(t->OnTimer);
+    const int64_t until = groupsNearTicks_ ? std::max(now, byDue_.front()->due_ + kTickGroupMs) : now;
+    // Most passes have one tick: nothing of the pass is left to visit after its handler.
+    if (byDue_.size() == 1 || byDue_[1]->due_ > until) {
+        fire(*byDue_.front());
+        return;
     }
+
+    // A tick's handler may run a nested loop whose passes take lists further on, so this pass's
+    // list is reached by its index only.
+    if (firing_.size() == firingDepth_)
+        firing_.emplace_back();
+    const size_t depth = firingDepth_++;
+    ScopeExit leave([this] { --firingDepth_; });
+    firing_[depth].clear();
+    for (Timer* t : byDue_) {
+        if (t->due_ > until)
+            break;
+        firing_[depth].push_back(t);
+    }
+
+    for (size_t i = 0; i < firing_[depth].size(); ++i) {
+        Timer* t = firing_[depth][i];
+        // An earlier tick of this pass may have stopped, restarted or destroyed it.
+        if (!t || !ticking(*t) || t->due_ > std::max(backend_->monotonicMs(), until))
+            continue;
+        fire(*t);
+    }
+}
+
+void Application::fire(Timer& t)
+{
+    // The next grid point after the moment of delivery; missed points coalesce into this tick.
+    // A grouped tick delivered before its due time is on time.
+    const int64_t late = backend_->monotonicMs() - t.due_;
+    const int64_t interval = t.Interval;
+    t.tickDue_ = t.due_;
+    t.due_ += late < interval ? interval : (late / interval + 1) * interval;  // most ticks are on time
+    timerChanged(t);
+    if (t.OnTimer)
+        guard(t.OnTimer);
 }
 
 void Application::repaint()
 {
-    // The headless backend paints on demand only (Headless::render).
-    if (backend_->headless())
+    if (paintsOnDemand_)
         return;
     const std::vector<Form*> forms = liveForms_;  // an error box may come and go meanwhile
     for (Form* f : forms) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,9 +18,8 @@ class Timer;
 // timers, and shows the error box for exceptions that escape a handler.
 class Application {
 public:
-    // Becomes the current application (Now, Random and Randomize use it). With no backend given,
-    // the SDL window backend is used.
-    explicit Application(std::unique_ptr<Backend> backend = nullptr);
+    // Becomes the current application (Now, Random and Randomize use it), running on the backend.
+    explicit Application(std::unique_ptr<Backend> backend);
     ~Application();
     Application(const Application&) = delete;
 
@@ -49,13 +49,15 @@ public:
     // ran to its end.
     bool guard(const std::function<void()>& fn);
     void ShowException(const std::exception& e);
-    // Texts the error box showed, oldest first.
-    const std::vector<std::string>& errorTexts() const { return errorTexts_; }
     // The error box on top, while one is open.
     Form* errorBox() const { return errorBoxes_.empty() ? nullptr : errorBoxes_.back(); }
 
     Backend& backend() const { return *backend_; }
     RandomSource& random() { return random_; }
+
+    // Runs fn as an event of whatever loop runs next, after the events already waiting in this
+    // queue and before the loop waits again; guarded like any handler.
+    void post(std::function<void()> fn);
 
     // The loop, as Run and ShowModal use it: handles events and due timers until done() holds.
     void runLoop(const std::function<bool()>& done);
@@ -80,27 +82,30 @@ private:
     bool pass(int64_t limitMs);
     void dispatch(const Event& e);
     void fireDueTimers();
+    void fire(Timer& timer);
     void repaint();
     int64_t nextDeadline() const;
     bool timerDue() const;
     Form* inputTarget(Form* form) const;
 
     std::unique_ptr<Backend> backend_;
+    bool paintsOnDemand_ = false;   // the backend's answers, asked once
+    bool groupsNearTicks_ = false;
     std::vector<std::unique_ptr<Form>> forms_;
-    std::vector<Timer*> timers_;
-    std::vector<Timer*>* firing_ = nullptr;  // the ticks of the pass under way
-    std::vector<Form*> liveForms_;           // every form, those of CreateForm and the error boxes
+    // The ticking timers, by due time and, for ticks due together, creation order.
+    std::vector<Timer*> byDue_;
+    // The ticks of each pass under way, outermost first: a handler of one may run a nested loop.
+    // Lists stay allocated between passes; only the first firingDepth_ are in use.
+    std::vector<std::vector<Timer*>> firing_;
+    size_t firingDepth_ = 0;
+    std::deque<std::function<void()>> posted_;
+    std::vector<Form*> liveForms_;  // every form, those of CreateForm and the error boxes
     std::vector<Form*> errorBoxes_;
     std::vector<Form*> modalStack_;
-    std::vector<std::string> errorTexts_;
     RandomSource random_;
     uint64_t creationCounter_ = 0;
     bool terminated_ = false;
     Application* previous_ = nullptr;
-
-public:
-    // Test actions scheduled on the headless backend land here.
-    std::function<void(uint64_t action)> runAction;
 };
 
 }

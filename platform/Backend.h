@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,13 +15,13 @@ class Canvas;
 
 // An input event in the toolkit's own terms.
 struct Event {
-    enum class Kind { None, MouseDown, MouseUp, MouseMove, Text, KeyDown, CloseRequest, Expose, Quit, Action };
+    enum class Kind { None, MouseDown, MouseUp, MouseMove, Text, KeyDown, CloseRequest, Expose, Quit, Call };
     Kind kind = Kind::None;
     Form* form = nullptr;
     int x = 0, y = 0;  // client coordinates
     std::string text;   // Text: UTF-8
     Key key = Key::Other;
-    uint64_t action = 0;  // Action: a scheduled test action, run by the loop
+    std::function<void()> call;  // Call: run by the loop as a handler
 };
 
 // What differs between a real window and the headless test runs: the windows, the input source and
@@ -34,17 +35,20 @@ public:
     // Waits until an event arrives or the monotonic clock reaches deadlineMs (-1: no deadline),
     // whichever comes first; returns false on the deadline. May return early.
     virtual bool waitEvent(Event& event, int64_t deadlineMs) = 0;
-    // Whether the backend is the headless one (the error box then also records its texts).
-    virtual bool headless() const = 0;
-    // Whether an error box is shown as a window (the headless one records it and closes it at
-    // once unless a test keeps it open).
+    // Whether forms are painted only when asked (then the loop never repaints them itself).
+    virtual bool paintsOnDemand() const { return false; }
+    // Whether ticks due a moment apart may be handled in one pass, before one repaint. Only where
+    // the clock runs by itself: on a clock that stands still between events each tick must see
+    // its own due time.
+    virtual bool groupsNearTicks() const { return false; }
+    // Whether an error box is shown as a window (the headless one closes it at once unless a test
+    // keeps it open).
     virtual bool showsErrorBoxes() const { return true; }
+    // The text of each error the loop reports, before any box shows it.
+    virtual void errorReported(const std::string& /*text*/) {}
     // A loop starts (bounded: it never waits past a given time) and ends; nested loops nest.
     virtual void loopEntered(bool /*bounded*/) {}
     virtual void loopLeft() {}
 };
-
-std::unique_ptr<Backend> makeSdlBackend();
-std::unique_ptr<Backend> makeHeadlessBackend();
 
 }

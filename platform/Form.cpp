@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "Canvas.h"
+#include "ScopeExit.h"
 #include "Text.h"
 
 namespace plat {
@@ -121,15 +122,11 @@ void Form::ShowModal()
 {
     modal_ = true;
     app_->pushModal(*this);
-    struct Leave {
-        Form& f;
-        ~Leave()
-        {
-            f.Hide();
-            std::erase(f.app_->modalStack_, &f);
-            f.modal_ = false;
-        }
-    } leave{*this};
+    ScopeExit leave([this] {
+        Hide();
+        std::erase(app_->modalStack_, this);
+        modal_ = false;
+    });
     Show();
     app_->runLoop([this] { return !visible_ || app_->terminated(); });
 }

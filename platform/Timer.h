@@ -21,6 +21,9 @@ namespace plat {
 // - Ticks due at the same moment are delivered in the order the timers were created; a timer
 //   disabled by an earlier tick of the same moment does not tick.
 // - An interval of 0 or less never ticks.
+// - Where the clock runs by itself (the real window), ticks due up to 2 ms after the first due one
+//   are handled in its pass, before one repaint, in due order; each keeps its own grid. On the
+//   headless clock every tick comes at its own due time.
 class Timer : public Component {
 public:
     Timer(Form& owner, std::string name);

@@ -9,21 +9,11 @@ namespace plat {
 
 namespace {
 
-HeadlessBackend& backendOf(Application& app) { return static_cast<HeadlessBackend&>(app.backend()); }
+HeadlessBackend& backendOf(const Application& app) { return static_cast<HeadlessBackend&>(app.backend()); }
 
 }
 
-Headless::Headless() : app_(std::make_unique<Application>(makeHeadlessBackend()))
-{
-    app_->runAction = [this](uint64_t id) {
-        auto it = actions_.find(id);
-        if (it == actions_.end())
-            return;
-        std::function<void()> fn = std::move(it->second);
-        actions_.erase(it);
-        fn();
-    };
-}
+Headless::Headless() : app_(std::make_unique<Application>(std::make_unique<HeadlessBackend>())) {}
 
 Headless::~Headless() = default;
 
@@ -33,9 +23,7 @@ void Headless::advance(int64_t ms) { app_->runUntil(now() + (ms > 0 ? ms : 0)); 
 
 void Headless::at(int64_t delayMs, std::function<void()> fn)
 {
-    const uint64_t id = ++nextAction_;
-    actions_.emplace(id, std::move(fn));
-    backendOf(*app_).schedule(now() + (delayMs > 0 ? delayMs : 0), id);
+    backendOf(*app_).schedule(now() + (delayMs > 0 ? delayMs : 0), std::move(fn));
 }
 
 void Headless::spend(int64_t ms) { backendOf(*app_).spend(ms); }
@@ -113,6 +101,8 @@ void Headless::closeViaFrame(Form& form)
 }
 
 RgbImage Headless::render(Form& form) { return backendOf(*app_).render(form); }
+
+const std::vector<std::string>& Headless::errorTexts() const { return backendOf(*app_).errorTexts(); }
 
 void Headless::keepErrorBoxes(bool keep) { backendOf(*app_).keepErrorBoxes(keep); }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "../Abort.h"
 #include "../Application.h"
 #include "../Types.h"
 
@@ -17,9 +17,9 @@ class Form;
 // Raised when a modal showing on the headless backend would wait for ever: no scheduled action and
 // no enabled timer is left to end it, or it has run for more than one virtual hour. The event loop
 // never shows it in the error box, so the test fails instead of hanging.
-class HeadlessStall : public std::logic_error {
+class HeadlessStall : public Abort {
 public:
-    using std::logic_error::logic_error;
+    using Abort::Abort;
 };
 
 // Drives an application on the headless backend as a player would, with a manual clock that starts
@@ -60,14 +60,12 @@ public:
 
     // The error box: its texts so far. By default each error box closes at once (its text is still
     // recorded); with keepErrorBoxes(true) it stays open as a modal window until the test closes it.
-    const std::vector<std::string>& errorTexts() const { return app_->errorTexts(); }
+    const std::vector<std::string>& errorTexts() const;
     void keepErrorBoxes(bool keep);
     Form* openErrorBox() const;
 
 private:
     std::unique_ptr<Application> app_;
-    std::map<uint64_t, std::function<void()>> actions_;  // scheduled by at(), run by the loop
-    uint64_t nextAction_ = 0;
 };
 
 }

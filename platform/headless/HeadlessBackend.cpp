@@ -32,7 +32,7 @@ std::unique_ptr<BackendWindow> HeadlessBackend::createWindow(Form& form)
 
 RgbImage HeadlessBackend::render(Form& form) { return static_cast<HeadlessWindow&>(form.ensureWindow()).render(); }
 
-void HeadlessBackend::schedule(int64_t dueMs, uint64_t action) { actions_.emplace(dueMs, action); }
+void HeadlessBackend::schedule(int64_t dueMs, std::function<void()> fn) { actions_.emplace(dueMs, std::move(fn)); }
 
 void HeadlessBackend::loopEntered(bool bounded)
 {
@@ -61,12 +61,10 @@ bool HeadlessBackend::waitEvent(Event& event, int64_t deadlineMs)
     if (!actionFirst)
         return false;
     event = Event{};
-    event.kind = Event::Kind::Action;
-    event.action = actions_.begin()->second;
+    event.kind = Event::Kind::Call;
+    event.call = std::move(actions_.begin()->second);
     actions_.erase(actions_.begin());
     return true;
 }
-
-std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 
 }

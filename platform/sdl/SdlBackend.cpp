@@ -117,6 +117,4 @@ bool SdlBackend::waitEvent(Event& event, int64_t deadlineMs)
     }
 }
 
-std::unique_ptr<Backend> makeSdlBackend() { return std::make_unique<SdlBackend>(); }
-
 }

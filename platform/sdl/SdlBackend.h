@@ -18,7 +18,7 @@ public:
 
     std::unique_ptr<BackendWindow> createWindow(Form& form) override;
     bool waitEvent(Event& event, int64_t deadlineMs) override;
-    bool headless() const override { return false; }
+    bool groupsNearTicks() const override { return true; }
 
 private:
     int64_t startNs_ = 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "platform/TimeOfDay.h"
 #include "support/GameFixture.h"
 
 // One showing of the results window, with the finished game as it stood when the window opened.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Clock.h"
+#include "platform/TimeOfDay.h"
 #include "platform/headless/Headless.h"
 
 namespace {

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessWindow.h"
 
 using plat::Form;
 using plat::Headless;
@@ -183,4 +187,132 @@ TEST_F(TimerFixture, ADestroyedTimerNeverTicks)
     box.reset();
     drive.advance(5);
     EXPECT_EQ(ticks, 3);
+}
+
+// Ticks due at one moment are handed out from a list taken when the pass began; a timer destroyed
+// meanwhile must leave every such list, those of the passes a nested loop interrupted included.
+TEST_F(TimerFixture, ATimerDestroyedByAnEarlierTickOfTheSameMomentNeverTicks)
+{
+    auto doomedForm = std::make_unique<Form>(drive.app());
+    Timer* killer = timer("killer", 100, [&] { doomedForm.reset(); });
+    Timer* doomed = doomedForm->add<Timer>("doomed");
+    doomed->Interval = 100;
+    doomed->OnTimer = [&] { log.push_back("doomed@" + std::to_string(drive.now())); };
+    Timer* after = timer("after", 100);
+    killer->Enabled = true;
+    doomed->Enabled = true;
+    after->Enabled = true;
+    drive.advance(200);
+    EXPECT_EQ(log, (Log{"killer@100", "after@100", "killer@200", "after@200"}));
+}
+
+TEST_F(TimerFixture, ATimerDestroyedInAModalLoopInsideAnotherTickNeverTicksAgain)
+{
+    auto doomedForm = std::make_unique<Form>(drive.app());
+    Form* dialog = drive.app().CreateForm<Form>();
+    bool opened = false;
+    Timer* opener = timer("opener", 100, [&] {
+        if (!opened) {
+            opened = true;
+            dialog->ShowModal();
+        }
+    });
+    Timer* doomed = doomedForm->add<Timer>("doomed");
+    doomed->Interval = 100;
+    doomed->OnTimer = [&] { log.push_back("doomed@" + std::to_string(drive.now())); };
+    Timer* after = timer("after", 100);
+    // A tick inside the modal loop destroys the timer that the interrupted pass still holds; a
+    // second tick of the same moment makes that a pass with a list of its own.
+    Timer* closer = dialog->add<Timer>("closer");
+    Timer* companion = dialog->add<Timer>("companion");
+    closer->Interval = 5;
+    companion->Interval = 5;
+    closer->OnTimer = [&] {
+        log.push_back("closer@" + std::to_string(drive.now()));
+        doomedForm.reset();
+        closer->Enabled = false;
+        dialog->Close();
+    };
+    companion->OnTimer = [&] {
+        log.push_back("companion@" + std::to_string(drive.now()));
+        companion->Enabled = false;
+    };
+    opener->Enabled = true;
+    doomed->Enabled = true;
+    after->Enabled = true;
+    drive.advance(99);
+    closer->Enabled = true;  // due at 104, inside the showing that starts at 100
+    companion->Enabled = true;
+    drive.advance(101);
+    // The modal loop delivers the ticks still due at 100 itself, so the outer pass finds its
+    // list's later entries already served or gone.
+    EXPECT_EQ(log, (Log{"opener@100", "doomed@100", "after@100", "closer@104", "companion@104", "opener@200",
+                        "after@200"}));
+}
+
+namespace {
+
+// The headless clock, but with the capabilities of a real window: ticks may be grouped, and the
+// loop repaints each pass; every present of a window is counted.
+class RunningClockBackend : public plat::HeadlessBackend {
+public:
+    explicit RunningClockBackend(int& presents) : presents_(presents) {}
+    bool paintsOnDemand() const override { return false; }
+    bool groupsNearTicks() const override { return true; }
+    std::unique_ptr<plat::BackendWindow> createWindow(Form& form) override
+    {
+        return std::make_unique<CountingWindow>(form, presents_);
+    }
+
+private:
+    struct CountingWindow : plat::HeadlessWindow {
+        CountingWindow(Form& form, int& presents) : HeadlessWindow(form, {}), count(presents) {}
+        void present() override { ++count; }
+        int& count;
+    };
+    int& presents_;
+};
+
+}
+
+// Three timers created in this order, due at 102, 100 and 103.
+TEST(TimerGrouping, TicksDueWithinTwoMsOfTheFirstShareItsPassOnlyWhereTheClockRunsByItself)
+{
+    struct Case {
+        bool running;
+        Log ticks;
+        int presents;  // of the running clock's window
+    } const cases[] = {
+        {true, {"early@100", "late@100", "apart@103"}, 2},
+        {false, {"early@100", "late@102", "apart@103"}, 0},
+    };
+    for (const Case& c : cases) {
+        int presents = 0;
+        plat::Application app(c.running ? std::unique_ptr<plat::Backend>(std::make_unique<RunningClockBackend>(presents))
+                                        : std::make_unique<plat::HeadlessBackend>());
+        Form* form = app.CreateForm<Form>();
+        Log ticks;
+        auto add = [&](const char* name, int interval) {
+            Timer* t = form->add<Timer>(name);
+            t->Interval = interval;
+            t->OnTimer = [&ticks, &app, form, name] {
+                ticks.push_back(std::string(name) + "@" + std::to_string(app.backend().monotonicMs()));
+                form->invalidate();
+            };
+            t->Enabled = true;
+            return t;
+        };
+        Timer* late = add("late", 102);
+        Timer* early = add("early", 100);
+        add("apart", 103);
+        form->Show();
+        app.processPending();
+        presents = 0;
+        app.runUntil(103);
+        EXPECT_EQ(ticks, c.ticks) << (c.running ? "running clock" : "headless clock");
+        EXPECT_EQ(presents, c.presents);
+        // A tick handled early keeps its timer's grid.
+        EXPECT_EQ(late->dueMs(), 204);
+        EXPECT_EQ(early->dueMs(), 200);
+    }
 }

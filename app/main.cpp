@@ -1,13 +1,16 @@
 #include <cstdio>
 #include <exception>
 
+#include <memory>
+
 #include "Program.h"
 #include "platform/Application.h"
+#include "platform/sdl/SdlBackend.h"
 
 int main()
 {
     try {
-        plat::Application app;
+        plat::Application app(std::make_unique<plat::SdlBackend>());
         app.Initialize();
         createWindows(app);
         app.Run();
