@@ -108,6 +108,7 @@ bool showsFrame(Display* dpy, Window w, const std::vector<Probe>& probes)
 Launch launch(const PrivateXServer& x, Display* dpy, const Subject& s, const std::string& scratch)
 {
     Launch out;
+    std::fflush(stdout);  // the child must not write out what this process has buffered
     const double t0 = wallSeconds();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -158,11 +159,18 @@ int main(int argc, char** argv)
 
     Subject game{"game", LOVEC_EXE, "", {}};
     {
-        // The start screen as the window must show it.
+        // The start screen as the window must show it; making it here, in a fresh process, also
+        // times the part of start-up that is the game's own: decoding the pictures, finding and
+        // opening the fonts, sizing the labels, and painting the first frame.
+        const double w0 = wallSeconds();
         plat::Headless drive;
         Windows w = createWindows(drive.app());
         w.Form1->Show();
+        const double w1 = wallSeconds();
         const plat::RgbImage shot = drive.render(*w.Form1);
+        std::printf("the game's own start-up, on the headless backend: windows made in %.1f ms, first frame "
+                    "painted in %.1f ms\n",
+                    (w1 - w0) * 1000, (wallSeconds() - w1) * 1000);
         game.title = w.Form1->Caption;
         for (auto [x, y] : {std::pair{300, 250}, {700, 300}, {400, 600}, {5, 5}, {880, 690}}) {
             const plat::Color c = shot.pixel(x, y);

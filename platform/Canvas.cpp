@@ -90,6 +90,13 @@ struct SurfacePicture {
     std::vector<uint32_t> firstRunOfRow;  // keyed only: height + 1 entries into runs
 };
 
+// SDL_MapRGB for a format of 4 bytes a pixel (8 bits a channel, nothing lost), without a call per pixel.
+inline uint32_t mapRgb(const SDL_PixelFormat* f, uint8_t r, uint8_t g, uint8_t b)
+{
+    return static_cast<uint32_t>(r) << f->Rshift | static_cast<uint32_t>(g) << f->Gshift |
+           static_cast<uint32_t>(b) << f->Bshift | f->Amask;
+}
+
 // A disabled glyph: the picture's lightness squeezed into pale greys.
 uint8_t greyed(uint8_t r, uint8_t g, uint8_t b) { return static_cast<uint8_t>(128 + (r * 30 + g * 59 + b * 11) / 100 / 2); }
 
@@ -192,7 +199,7 @@ struct Canvas::Impl {
                     opaque = !(keyed && r == key.r && g == key.g && b == key.b);
                     if (mode & Greyed)
                         r = g = b = greyed(r, g, b);
-                    out->pixels[static_cast<size_t>(y) * w + x] = SDL_MapRGB(format, r, g, b);
+                    out->pixels[static_cast<size_t>(y) * w + x] = mapRgb(format, r, g, b);
                 }
                 if (!keyed)
                     continue;
@@ -253,10 +260,16 @@ struct Canvas::Impl {
     }
 };
 
+bool Canvas::drawsDirectlyOn(const SDL_Surface& surface)
+{
+    const SDL_PixelFormat* f = surface.format;
+    return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+}
+
 Canvas::Canvas(SDL_Surface* surface) : surface_(surface), impl_(std::make_unique<Impl>())
 {
-    if (surface_ && surface_->format->BytesPerPixel != 4)
-        throw Exception("A canvas draws on surfaces of 4 bytes a pixel only");
+    if (surface_ && !drawsDirectlyOn(*surface_))
+        throw Exception("A canvas draws straight on surfaces of 8-bit channels in 4 bytes a pixel only");
     const int w = surface_ ? surface_->w : 0, h = surface_ ? surface_->h : 0;
     impl_->client = {0, 0, w, h};
     impl_->clip = impl_->client;

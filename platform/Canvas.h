@@ -18,11 +18,14 @@ namespace plat {
 // so it must be destroyed before the surface or renderer.
 class Canvas {
 public:
-    // A surface of 4 bytes a pixel, drawn on directly.
+    // A surface drawn on directly; it must be one that drawsDirectlyOn accepts.
     explicit Canvas(SDL_Surface* surface);
     explicit Canvas(SDL_Renderer* renderer);
     ~Canvas();
     Canvas(const Canvas&) = delete;
+
+    // Whether the canvas can write a surface's pixels itself: 8-bit channels in 4 bytes a pixel.
+    static bool drawsDirectlyOn(const SDL_Surface& surface);
 
     // Everything drawn is clipped to this rectangle (client pixels), intersected with the client area.
     void setClip(const Rect& clip);

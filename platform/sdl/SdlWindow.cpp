@@ -123,8 +123,8 @@ Canvas& SdlWindow::directCanvas()
         if (renderer_)
             SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
-        // The canvas writes 32-bit memory itself; other depths go through the software renderer.
-        if (surface->format->BytesPerPixel == 4) {
+        // The canvas writes the window's memory itself where it can, else the software renderer does.
+        if (Canvas::drawsDirectlyOn(*surface)) {
             canvas_ = std::make_unique<Canvas>(surface);
         } else {
             renderer_ = SDL_CreateSoftwareRenderer(surface);
