@@ -204,6 +204,17 @@ int main(int argc, char** argv)
             typicalCpu += cpuSeconds() - tc;
         }
         const double typicalUs = typicalWall / frames * 1e6;
+        // The same frames painted alone, without the read-back.
+        double paintWall = 0;
+        {
+            for (int i = 0; i < frames; ++i) {
+                p.drive.advance(20);
+                const double tw = wallSeconds();
+                f.paintDamage(canvas);
+                paintWall += wallSeconds() - tw;
+                checksum += p.drive.render(f).rgb[size_t(i) % 1000];
+            }
+        }
 
         // How many frames running play asks for: one virtual second rendered millisecond by
         // millisecond, each render painting only what the ticks of that millisecond changed.
@@ -230,6 +241,8 @@ int main(int argc, char** argv)
         std::printf("present a frame of running play (every 20 ms, read back included): %.0f us (%.0f us CPU), %.0f "
                     "frames/s [%zu]\n",
                     typicalUs, typicalCpu / frames * 1e6, 1e6 / typicalUs, checksum % 10);
+        std::printf("paint a frame of running play alone (what 20 ms of play changed): %.1f us\n",
+                    paintWall / frames * 1e6);
         std::printf("running level 10 asks for %ld frames a second, of %.1f areas and %ld pixels each on average\n",
                     framesAsked, double(areas) / std::max(1L, framesAsked), pixels / std::max(1L, framesAsked));
     }

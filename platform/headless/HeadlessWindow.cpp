@@ -75,17 +75,8 @@ RgbImage HeadlessWindow::render()
     image.width = surface_->w;
     image.height = surface_->h;
     image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-    uint8_t* out = image.rgb.data();
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
-                                                            static_cast<size_t>(y) * surface_->pitch);
-        for (int x = 0; x < image.width; ++x) {
-            const uint32_t p = row[x];  // XRGB8888
-            *out++ = static_cast<uint8_t>(p >> 16);
-            *out++ = static_cast<uint8_t>(p >> 8);
-            *out++ = static_cast<uint8_t>(p);
-        }
-    }
+    SDL_ConvertPixels(image.width, image.height, surface_->format->format, surface_->pixels, surface_->pitch,
+                      SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3);
     return image;
 }
 
