@@ -169,8 +169,8 @@ int main(int argc, char** argv)
         const double w1 = wallSeconds();
         const plat::RgbImage shot = drive.render(*w.Form1);
         std::printf("the game's own start-up, on the headless backend: windows made in %.1f ms, first frame "
-                    "painted in %.1f ms\n",
-                    (w1 - w0) * 1000, (wallSeconds() - w1) * 1000);
+                    "painted in %.1f ms; this process's peak memory then %.1f MB\n",
+                    (w1 - w0) * 1000, (wallSeconds() - w1) * 1000, statusField(getpid(), "VmHWM:") / 1024.0);
         game.title = w.Form1->Caption;
         for (auto [x, y] : {std::pair{300, 250}, {700, 300}, {400, 600}, {5, 5}, {880, 690}}) {
             const plat::Color c = shot.pixel(x, y);
