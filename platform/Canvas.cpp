@@ -106,7 +106,7 @@ struct Canvas::Impl {
     struct Texture {
         SDL_Texture* texture = nullptr;  // renderer target
         SDL_Surface* surface = nullptr;  // surface target
-        std::shared_ptr<SurfacePicture> picture;  // surface target, pictures
+        std::unique_ptr<SurfacePicture> picture;  // surface target, pictures
         int width = 0, height = 0;
         uint64_t lastUse = 0;
         void release()
@@ -175,9 +175,9 @@ struct Canvas::Impl {
         return t;
     }
 
-    static std::shared_ptr<SurfacePicture> makeSurfacePicture(const SDL_PixelFormat* format, const Picture& pic, int mode)
+    static std::unique_ptr<SurfacePicture> makeSurfacePicture(const SDL_PixelFormat* format, const Picture& pic, int mode)
     {
-        auto out = std::make_shared<SurfacePicture>();
+        auto out = std::make_unique<SurfacePicture>();
         const int w = pic.width(), h = pic.height();
         out->width = w;
         out->height = h;
@@ -229,7 +229,7 @@ struct Canvas::Impl {
                 t.texture = makePictureTexture(renderer, picture, mode);
             t.width = picture.width();
             t.height = picture.height();
-            it = pictures.emplace(key, t).first;
+            it = pictures.emplace(key, std::move(t)).first;
         }
         it->second.lastUse = ++uses;
         return it->second;
@@ -400,15 +400,15 @@ void Canvas::bevel(const Rect& r, Color topLeft, Color bottomRight, Color innerT
 
 void Canvas::drawPicture(const Picture& picture, int x, int y, bool transparent)
 {
-    drawPictureGreyed(picture, x, y, transparent, false);
+    drawPictureAs(picture, x, y, transparent, false);
 }
 
 void Canvas::drawPictureGreyed(const Picture& picture, int x, int y, bool transparent)
 {
-    drawPictureGreyed(picture, x, y, transparent, true);
+    drawPictureAs(picture, x, y, transparent, true);
 }
 
-void Canvas::drawPictureGreyed(const Picture& picture, int x, int y, bool transparent, bool grey)
+void Canvas::drawPictureAs(const Picture& picture, int x, int y, bool transparent, bool grey)
 {
     if (impl_->clipEmpty || picture.width() <= 0 || picture.height() <= 0)
         return;
@@ -456,7 +456,7 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
                 throw Exception(std::string("Text cannot be drawn: ") + SDL_GetError());
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         }
-        it = impl_->texts.emplace(std::move(key), t).first;
+        it = impl_->texts.emplace(std::move(key), std::move(t)).first;
     }
     it->second.lastUse = ++impl_->uses;
     SDL_Rect dst{x, y, it->second.width, it->second.height};

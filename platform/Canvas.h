@@ -51,7 +51,7 @@ public:
 
 private:
     SDL_Renderer* renderer() const { return renderer_; }
-    void drawPictureGreyed(const Picture& picture, int x, int y, bool transparent, bool grey);
+    void drawPictureAs(const Picture& picture, int x, int y, bool transparent, bool grey);
 
     struct Impl;
     SDL_Surface* surface_ = nullptr;
