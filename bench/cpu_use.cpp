@@ -1,6 +1,7 @@
-// The game's CPU use in real time on the window backend (needs a display: run under xvfb-run -a
-// or with DISPLAY set): the idle start screen, between two levels, and level 10 with every actor,
-// each against a bare window that only waits for events. Prints figures, asserts nothing.
+// The game's CPU use in real time on the window backend, and that of the X server over the same
+// intervals: the idle start screen, between two levels, and level 10 with every actor, each
+// against a bare window that only waits for events. It starts an Xvfb of its own (so the X
+// server's CPU is this game's alone) and needs no display. Prints figures, asserts nothing.
 //
 //   cpu_use [seconds per phase]     (default 10)
 //
@@ -14,8 +15,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Measure.h"
+#include "PrivateXServer.h"
 #include "Program.h"
 #include "game/Unit1.h"
 #include "platform/Application.h"
@@ -27,7 +30,12 @@ namespace {
 
 struct Use {
     double percent, wall;
+    double serverPercent = 0;  // the X server's CPU over the same interval
 };
+
+pid_t serverPid = -1;
+
+double serverCpu() { return processCpuSeconds(serverPid); }
 
 // Runs the application's loop for the given wall time and returns the process's CPU use meanwhile.
 // With nothing else due, the loop would wait for input for ever: a timer of the bench's own wakes
@@ -37,12 +45,12 @@ Use runFor(plat::Application& app, plat::Timer& wake, double seconds)
     wake.Enabled = false;
     wake.Interval = int(seconds * 1000) + 5;
     wake.Enabled = true;
-    const double w0 = wallSeconds(), c0 = cpuSeconds();
+    const double w0 = wallSeconds(), c0 = cpuSeconds(), x0 = serverCpu();
     const double end = w0 + seconds;
     app.runLoop([&] { return wallSeconds() >= end; });
     const double wall = wallSeconds() - w0;
     wake.Enabled = false;
-    return {100.0 * (cpuSeconds() - c0) / wall, wall};
+    return {100.0 * (cpuSeconds() - c0) / wall, wall, 100.0 * (serverCpu() - x0) / wall};
 }
 
 // A window of the game's size that is drawn once and then only waits for events.
@@ -65,12 +73,12 @@ Use bareWindow(double seconds)
     while (wallSeconds() < settle)
         SDL_WaitEventTimeout(&e, 50);
 
-    const double w0 = wallSeconds(), c0 = cpuSeconds();
+    const double w0 = wallSeconds(), c0 = cpuSeconds(), x0 = serverCpu();
     const double end = w0 + seconds;
     for (double now = w0; now < end; now = wallSeconds())
         SDL_WaitEventTimeout(&e, int((end - now) * 1000) + 1);
     const double wall = wallSeconds() - w0;
-    const Use use{100.0 * (cpuSeconds() - c0) / wall, wall};
+    const Use use{100.0 * (cpuSeconds() - c0) / wall, wall, 100.0 * (serverCpu() - x0) / wall};
 
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -78,11 +86,57 @@ Use bareWindow(double seconds)
     return use;
 }
 
+struct HandOver {
+    double gameUs, serverUs;  // CPU per update
+};
+
+// What handing one frame's painted areas to the X server costs, both sides, per update: the
+// window's memory sent with SDL_UpdateWindowSurfaceRects, as the software window sends it.
+HandOver handOver(SDL_Window* window, const std::vector<SDL_Rect>& rects, int updates)
+{
+    const double c0 = cpuSeconds(), x0 = serverCpu();
+    for (int i = 0; i < updates; ++i)
+        SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
+    return {(cpuSeconds() - c0) / updates * 1e6, (serverCpu() - x0) / updates * 1e6};
+}
+
+void measureHandOver()
+{
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return;
+    SDL_Window* window = SDL_CreateWindow("hand-over", 261, 247, 900, 700, SDL_WINDOW_SHOWN);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 240, 240, 240));
+        SDL_UpdateWindowSurface(window);
+        const int updates = 2000;
+        // A frame of running level 10 is some three areas of 4,500 pixels together.
+        const HandOver three = handOver(window, {{100, 100, 39, 39}, {300, 200, 39, 39}, {641, 24, 39, 39}}, updates);
+        const HandOver one = handOver(window, {{100, 100, 67, 67}}, updates);
+        const HandOver whole = handOver(window, {{0, 0, 900, 700}}, updates / 10);
+        std::printf("hand-over of a frame to the X server, CPU per update (game + X server): three small areas "
+                    "%.0f + %.0f us, one area of the same size %.0f + %.0f us, the whole window %.0f + %.0f us\n",
+                    three.gameUs, three.serverUs, one.gameUs, one.serverUs, whole.gameUs, whole.serverUs);
+    }
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
 }
 
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 10.0;
+
+    PrivateXServer x;
+    if (!x.ok()) {
+        std::fprintf(stderr, "cpu_use: no X server (is Xvfb installed?)\n");
+        return 1;
+    }
+    setenv("DISPLAY", x.display().c_str(), 1);
+    serverPid = x.pid();
 
     // A level end or game over could write the results file: keep it out of the current directory.
     const std::filesystem::path home = std::filesystem::current_path();
@@ -129,10 +183,19 @@ int main(int argc, char** argv)
     }
     const Use bare = bareWindow(seconds);
 
-    std::printf("idle %.3f%% (bare SDL %.3f%%)  [goal <= 0.5%%]\n", idle.percent, bare.percent);
-    std::printf("between levels %.3f%% (bare SDL %.3f%%)  [goal <= 0.5%%]\n", between.percent, bare.percent);
-    std::printf("level %d %.3f%% (bare SDL %.3f%%)  [goal <= 3%%]\n", levelShown, level10.percent, bare.percent);
-    std::printf("(%.1f s per phase, CPU of this process only: user + system)\n", seconds);
+    auto row = [&](const char* phase, const Use& u, const char* goal) {
+        std::printf("%-15s game %.3f%% + X server %.3f%% = %.3f%%  (bare window %.3f%% + X server %.3f%% = %.3f%%)  "
+                    "[goal %s]\n",
+                    phase, u.percent, u.serverPercent, u.percent + u.serverPercent, bare.percent, bare.serverPercent,
+                    bare.percent + bare.serverPercent, goal);
+    };
+    row("idle", idle, "<= 0.5% for the game");
+    row("between levels", between, "<= 0.5% for the game");
+    row(("level " + std::to_string(levelShown)).c_str(), level10, "<= 0.4% together");
+    measureHandOver();
+    std::printf("(%.1f s per phase under a private Xvfb; CPU of the game's process and of the X server, user + "
+                "system)\n",
+                seconds);
 
     std::filesystem::current_path(home);
     std::filesystem::remove_all(dir);

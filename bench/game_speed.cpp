@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -100,6 +101,36 @@ void fillMeadow(Program& p)
     std::printf("frame of level 10: %d of %zu controls visible\n", shown, f.controls().size());
 }
 
+struct FrameCopy {
+    double inCacheUs, outOfCacheUs;
+};
+
+// The floor for composing a frame: one memcpy of its 4-byte pixels, from a buffer still in the
+// cache, and from buffers far apart that together exceed any cache.
+FrameCopy frameCopy(int width, int height, int copies)
+{
+    const size_t bytes = size_t(width) * height * 4;
+    const int buffers = 64;  // 64 frames of 900 x 700: 160 MB, more than the caches of any machine
+    std::vector<std::vector<uint8_t>> from(buffers, std::vector<uint8_t>(bytes, 1));
+    std::vector<uint8_t> to(bytes);
+    size_t checksum = 0;
+    double w0 = wallSeconds();
+    for (int i = 0; i < copies; ++i) {
+        std::memcpy(to.data(), from[0].data(), bytes);
+        checksum += to[size_t(i) % bytes];
+    }
+    const double inCache = (wallSeconds() - w0) / copies * 1e6;
+    w0 = wallSeconds();
+    for (int i = 0; i < copies; ++i) {
+        std::memcpy(to.data(), from[size_t(i) % buffers].data(), bytes);
+        checksum += to[size_t(i) % bytes];
+    }
+    const double outOfCache = (wallSeconds() - w0) / copies * 1e6;
+    if (checksum == 0)
+        std::printf("(no copy)\n");
+    return {inCache, outOfCache};
+}
+
 }
 
 int main(int argc, char** argv)
@@ -173,15 +204,47 @@ int main(int argc, char** argv)
             typicalCpu += cpuSeconds() - tc;
         }
         const double typicalUs = typicalWall / frames * 1e6;
+        // The same frames painted alone, without the read-back.
+        double paintWall = 0;
+        {
+            for (int i = 0; i < frames; ++i) {
+                p.drive.advance(20);
+                const double tw = wallSeconds();
+                f.paintDamage(canvas);
+                paintWall += wallSeconds() - tw;
+                checksum += p.drive.render(f).rgb[size_t(i) % 1000];
+            }
+        }
 
-        std::printf("compose a whole frame (paint 900x700): %.0f us (%.0f us CPU), %.0f frames/s\n", composeUs,
-                    composeCpuUs, 1e6 / composeUs);
+        // How many frames running play asks for: one virtual second rendered millisecond by
+        // millisecond, each render painting only what the ticks of that millisecond changed.
+        long framesAsked = 0, areas = 0, pixels = 0;
+        for (int ms = 0; ms < 1000; ++ms) {
+            p.drive.advance(1);
+            checksum += p.drive.render(f).rgb[size_t(ms) % 1000];
+            framesAsked += f.paintedAreas().empty() ? 0 : 1;
+            for (const plat::Rect& r : f.paintedAreas()) {
+                ++areas;
+                pixels += long(r.width) * r.height;
+            }
+        }
+
+        const FrameCopy copy = frameCopy(f.ClientWidth, f.ClientHeight, frames);
+        std::printf("compose a whole frame (paint %dx%d): %.0f us (%.0f us CPU), %.0f frames/s\n", int(f.ClientWidth),
+                    int(f.ClientHeight), composeUs, composeCpuUs, 1e6 / composeUs);
+        std::printf("copy one frame of the same size (memcpy): %.0f us in cache, %.0f us out of cache; the compose "
+                    "is %.2fx the out-of-cache copy  [goal <= 2x]\n",
+                    copy.inCacheUs, copy.outOfCacheUs, composeUs / copy.outOfCacheUs);
         std::printf("compose and present a whole frame (headless render, read back): %.0f us (%.0f us CPU), %.0f "
                     "frames/s\n",
                     renderUs, renderCpuUs, 1e6 / renderUs);
         std::printf("present a frame of running play (every 20 ms, read back included): %.0f us (%.0f us CPU), %.0f "
                     "frames/s [%zu]\n",
                     typicalUs, typicalCpu / frames * 1e6, 1e6 / typicalUs, checksum % 10);
+        std::printf("paint a frame of running play alone (what 20 ms of play changed): %.1f us\n",
+                    paintWall / frames * 1e6);
+        std::printf("running level 10 asks for %ld frames a second, of %.1f areas and %ld pixels each on average\n",
+                    framesAsked, double(areas) / std::max(1L, framesAsked), pixels / std::max(1L, framesAsked));
     }
 
     std::filesystem::current_path(home);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -16,28 +17,50 @@ namespace plat {
 
 namespace {
 
-// Open fonts live for the whole program, one per (file, size, bold).
+// Open fonts, one per (file, size, bold), kept for the whole program and closed at its exit with
+// the font renderer, so that what the font libraries still hold then is theirs alone.
+class OpenFonts {
+public:
+    ~OpenFonts()
+    {
+        for (auto& [key, ttf] : fonts_)
+            TTF_CloseFont(ttf);
+        if (started_)
+            TTF_Quit();
+    }
+
+    TTF_Font* get(const Font& font)
+    {
+        if (!started_) {
+            if (TTF_Init() != 0)
+                throw EFontError(std::string("The font renderer cannot start: ") + TTF_GetError());
+            started_ = true;
+        }
+        const std::string file = resolveFontFile(font.family, font.italic);
+        // The character height is the em size in pixels: at 72 dpi the point size is the pixel size.
+        const int size = std::max(1, font.height);
+        Key key{file, size, font.bold};
+        if (auto it = fonts_.find(key); it != fonts_.end())
+            return it->second;
+        TTF_Font* ttf = TTF_OpenFont(file.c_str(), size);
+        if (!ttf)
+            throw EFontError("Font \"" + font.family + "\" (" + file + ") cannot be opened: " + TTF_GetError());
+        // The chancery has no bold face: bold is drawn by emboldening, for every family alike.
+        TTF_SetFontStyle(ttf, font.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        fonts_.emplace(key, ttf);
+        return ttf;
+    }
+
+private:
+    using Key = std::tuple<std::string, int, bool>;
+    std::map<Key, TTF_Font*> fonts_;
+    bool started_ = false;
+};
+
 TTF_Font* ttfFor(const Font& font)
 {
-    static const bool started = TTF_WasInit() || TTF_Init() == 0;
-    if (!started)
-        throw EFontError(std::string("The font renderer cannot start: ") + TTF_GetError());
-
-    const std::string file = resolveFontFile(font.family, font.italic);
-    // The character height is the em size in pixels: at 72 dpi the point size is the pixel size.
-    const int size = std::max(1, font.height);
-    using Key = std::tuple<std::string, int, bool>;
-    static std::map<Key, TTF_Font*> fonts;
-    Key key{file, size, font.bold};
-    if (auto it = fonts.find(key); it != fonts.end())
-        return it->second;
-    TTF_Font* ttf = TTF_OpenFont(file.c_str(), size);
-    if (!ttf)
-        throw EFontError("Font \"" + font.family + "\" (" + file + ") cannot be opened: " + TTF_GetError());
-    // The chancery has no bold face: bold is drawn by emboldening, for every family alike.
-    TTF_SetFontStyle(ttf, font.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    fonts.emplace(key, ttf);
-    return ttf;
+    static OpenFonts fonts;
+    return fonts.get(font);
 }
 
 SDL_Color sdlColor(Color c) { return SDL_Color{c.r, c.g, c.b, 255}; }
@@ -55,13 +78,44 @@ std::string textKey(const std::string& utf8, const Font& font)
     return key;
 }
 
+// A picture in a surface's pixel format, with the runs of its non-key pixels when it is drawn
+// transparent: drawing it is a row copy per run.
+struct SurfacePicture {
+    struct Run {
+        int start, length;
+    };
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    std::vector<Run> runs;                // keyed only: the opaque runs, row by row
+    std::vector<uint32_t> firstRunOfRow;  // keyed only: height + 1 entries into runs
+};
+
+// SDL_MapRGB for a format of 4 bytes a pixel (8 bits a channel, nothing lost), without a call per pixel.
+inline uint32_t mapRgb(const SDL_PixelFormat* f, uint8_t r, uint8_t g, uint8_t b)
+{
+    return static_cast<uint32_t>(r) << f->Rshift | static_cast<uint32_t>(g) << f->Gshift |
+           static_cast<uint32_t>(b) << f->Bshift | f->Amask;
+}
+
+// A disabled glyph: the picture's lightness squeezed into pale greys.
+uint8_t greyed(uint8_t r, uint8_t g, uint8_t b) { return static_cast<uint8_t>(128 + (r * 30 + g * 59 + b * 11) / 100 / 2); }
+
 }
 
 struct Canvas::Impl {
     struct Texture {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // renderer target
+        SDL_Surface* surface = nullptr;  // surface target
+        std::unique_ptr<SurfacePicture> picture;  // surface target, pictures
         int width = 0, height = 0;
         uint64_t lastUse = 0;
+        void release()
+        {
+            if (texture)
+                SDL_DestroyTexture(texture);
+            if (surface)
+                SDL_FreeSurface(surface);
+        }
     };
 
     Rect client;
@@ -87,7 +141,7 @@ struct Canvas::Impl {
         const uint64_t median = ages[ages.size() / 2];
         for (auto it = cache.begin(); it != cache.end();) {
             if (it->second.lastUse < median) {
-                SDL_DestroyTexture(it->second.texture);
+                it->second.release();
                 it = cache.erase(it);
             } else {
                 ++it;
@@ -105,11 +159,8 @@ struct Canvas::Impl {
         for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
             uint8_t r = rgb[i * 3], g = rgb[i * 3 + 1], b = rgb[i * 3 + 2];
             const bool transparent = keyed && r == key.r && g == key.g && b == key.b;
-            if (mode & Greyed) {
-                // A disabled glyph: the picture's lightness squeezed into pale greys.
-                const int lum = (r * 30 + g * 59 + b * 11) / 100;
-                r = g = b = static_cast<uint8_t>(128 + lum / 2);
-            }
+            if (mode & Greyed)
+                r = g = b = greyed(r, g, b);
             rgba[i * 4] = r;
             rgba[i * 4 + 1] = g;
             rgba[i * 4 + 2] = b;
@@ -123,26 +174,106 @@ struct Canvas::Impl {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         return t;
     }
-    void drawPicture(SDL_Renderer* renderer, const Picture& picture, int x, int y, int mode)
+
+    static std::unique_ptr<SurfacePicture> makeSurfacePicture(const SDL_PixelFormat* format, const Picture& pic, int mode)
     {
-        if (clipEmpty || picture.width() <= 0 || picture.height() <= 0)
-            return;
+        auto out = std::make_unique<SurfacePicture>();
+        const int w = pic.width(), h = pic.height();
+        out->width = w;
+        out->height = h;
+        out->pixels.resize(static_cast<size_t>(w) * h);
+        const bool keyed = mode & Keyed;
+        const Color key = pic.keyColor();
+        const uint8_t* rgb = pic.rgb().data();
+        if (keyed)
+            out->firstRunOfRow.reserve(static_cast<size_t>(h) + 1);
+        for (int y = 0; y < h; ++y) {
+            if (keyed)
+                out->firstRunOfRow.push_back(static_cast<uint32_t>(out->runs.size()));
+            int runStart = -1;
+            for (int x = 0; x <= w; ++x) {
+                bool opaque = false;
+                if (x < w) {
+                    const uint8_t* p = rgb + (static_cast<size_t>(y) * w + x) * 3;
+                    uint8_t r = p[0], g = p[1], b = p[2];
+                    opaque = !(keyed && r == key.r && g == key.g && b == key.b);
+                    if (mode & Greyed)
+                        r = g = b = greyed(r, g, b);
+                    out->pixels[static_cast<size_t>(y) * w + x] = mapRgb(format, r, g, b);
+                }
+                if (!keyed)
+                    continue;
+                if (opaque && runStart < 0)
+                    runStart = x;
+                if (!opaque && runStart >= 0) {
+                    out->runs.push_back({runStart, x - runStart});
+                    runStart = -1;
+                }
+            }
+        }
+        if (keyed)
+            out->firstRunOfRow.push_back(static_cast<uint32_t>(out->runs.size()));
+        return out;
+    }
+
+    Texture& pictureFor(SDL_Surface* surface, SDL_Renderer* renderer, const Picture& picture, int mode)
+    {
         auto key = std::make_pair(picture.id(), mode);
         auto it = pictures.find(key);
         if (it == pictures.end()) {
             evictOldHalf(pictures, 1024);
             Texture t;
-            t.texture = makePictureTexture(renderer, picture, mode);
+            if (surface)
+                t.picture = makeSurfacePicture(surface->format, picture, mode);
+            else
+                t.texture = makePictureTexture(renderer, picture, mode);
             t.width = picture.width();
             t.height = picture.height();
-            it = pictures.emplace(key, t).first;
+            it = pictures.emplace(key, std::move(t)).first;
         }
         it->second.lastUse = ++uses;
-        // Natural size from (x, y): the clip cuts it, nothing scales it.
-        SDL_Rect dst{x, y, it->second.width, it->second.height};
-        SDL_RenderCopy(renderer, it->second.texture, nullptr, &dst);
+        return it->second;
+    }
+
+    // Copies the part of a picture at (x, y) that falls within the clip into the surface.
+    void copyPicture(SDL_Surface* surface, const SurfacePicture& pic, int x, int y, bool keyed) const
+    {
+        const int left = std::max(x, clip.left), right = std::min(x + pic.width, clip.right());
+        const int top = std::max(y, clip.top), bottom = std::min(y + pic.height, clip.bottom());
+        if (left >= right || top >= bottom)
+            return;
+        auto* base = static_cast<uint8_t*>(surface->pixels);
+        for (int row = top; row < bottom; ++row) {
+            auto* dst = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * surface->pitch);
+            const uint32_t* src = pic.pixels.data() + static_cast<size_t>(row - y) * pic.width;
+            if (!keyed) {
+                std::memcpy(dst + left, src + (left - x), static_cast<size_t>(right - left) * 4);
+                continue;
+            }
+            for (uint32_t i = pic.firstRunOfRow[row - y], end = pic.firstRunOfRow[row - y + 1]; i < end; ++i) {
+                const int from = std::max(left, x + pic.runs[i].start);
+                const int to = std::min(right, x + pic.runs[i].start + pic.runs[i].length);
+                if (from < to)
+                    std::memcpy(dst + from, src + (from - x), static_cast<size_t>(to - from) * 4);
+            }
+        }
     }
 };
+
+bool Canvas::drawsDirectlyOn(const SDL_Surface& surface)
+{
+    const SDL_PixelFormat* f = surface.format;
+    return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+}
+
+Canvas::Canvas(SDL_Surface* surface) : surface_(surface), impl_(std::make_unique<Impl>())
+{
+    if (surface_ && !drawsDirectlyOn(*surface_))
+        throw Exception("A canvas draws straight on surfaces of 8-bit channels in 4 bytes a pixel only");
+    const int w = surface_ ? surface_->w : 0, h = surface_ ? surface_->h : 0;
+    impl_->client = {0, 0, w, h};
+    impl_->clip = impl_->client;
+}
 
 Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer), impl_(std::make_unique<Impl>())
 {
@@ -158,14 +289,18 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer), impl_(std::make_un
 Canvas::~Canvas()
 {
     for (auto& [key, t] : impl_->pictures)
-        SDL_DestroyTexture(t.texture);
+        t.release();
     for (auto& [key, t] : impl_->texts)
-        SDL_DestroyTexture(t.texture);
+        t.release();
 }
 
 void Canvas::setClientSize(int width, int height)
 {
-    impl_->client = {0, 0, width, height};
+    // A surface is the whole client area there is: nothing is drawn beyond it.
+    if (surface_)
+        impl_->client = {0, 0, std::min(width, surface_->w), std::min(height, surface_->h)};
+    else
+        impl_->client = {0, 0, width, height};
     setClip(impl_->client);
 }
 
@@ -179,7 +314,10 @@ void Canvas::setClip(const Rect& clip)
     if (impl_->clipEmpty)
         return;
     SDL_Rect r{left, top, right - left, bottom - top};
-    SDL_RenderSetClipRect(renderer_, &r);
+    if (surface_)
+        SDL_SetClipRect(surface_, &r);
+    else
+        SDL_RenderSetClipRect(renderer_, &r);
 }
 
 Rect Canvas::clip() const { return impl_->clip; }
@@ -188,6 +326,21 @@ void Canvas::fillRect(const Rect& r, Color c)
 {
     if (impl_->clipEmpty || r.width <= 0 || r.height <= 0)
         return;
+    if (surface_) {
+        // Plain stores: SDL's own fill bypasses the cache and costs several times as much.
+        const Rect& k = impl_->clip;
+        const int left = std::max(r.left, k.left), right = std::min(r.right(), k.right());
+        const int top = std::max(r.top, k.top), bottom = std::min(r.bottom(), k.bottom());
+        if (left >= right || top >= bottom)
+            return;
+        const uint32_t pixel = SDL_MapRGB(surface_->format, c.r, c.g, c.b);
+        auto* base = static_cast<uint8_t*>(surface_->pixels);
+        for (int y = top; y < bottom; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * surface_->pitch);
+            std::fill(row + left, row + right, pixel);
+        }
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_Rect s{r.left, r.top, r.width, r.height};
@@ -244,14 +397,30 @@ void Canvas::bevel(const Rect& r, Color topLeft, Color bottomRight, Color innerT
     line(rt - 1, t + 1, rt - 1, b - 1, innerBottomRight);
 }
 
+
 void Canvas::drawPicture(const Picture& picture, int x, int y, bool transparent)
 {
-    impl_->drawPicture(renderer_, picture, x, y, transparent ? Impl::Keyed : Impl::Opaque);
+    drawPictureAs(picture, x, y, transparent, false);
 }
 
 void Canvas::drawPictureGreyed(const Picture& picture, int x, int y, bool transparent)
 {
-    impl_->drawPicture(renderer_, picture, x, y, Impl::Greyed | (transparent ? Impl::Keyed : Impl::Opaque));
+    drawPictureAs(picture, x, y, transparent, true);
+}
+
+void Canvas::drawPictureAs(const Picture& picture, int x, int y, bool transparent, bool grey)
+{
+    if (impl_->clipEmpty || picture.width() <= 0 || picture.height() <= 0)
+        return;
+    const int mode = (transparent ? Impl::Keyed : Impl::Opaque) | (grey ? Impl::Greyed : 0);
+    Impl::Texture& t = impl_->pictureFor(surface_, renderer_, picture, mode);
+    if (surface_) {
+        impl_->copyPicture(surface_, *t.picture, x, y, transparent);
+        return;
+    }
+    // Natural size from (x, y): the clip cuts it, nothing scales it.
+    SDL_Rect dst{x, y, t.width, t.height};
+    SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
 }
 
 void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y)
@@ -274,18 +443,27 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
         if (!surface)
             return;  // nothing to draw (text of zero width)
         Impl::Texture t;
-        t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         t.width = surface->w;
         t.height = surface->h;
-        SDL_FreeSurface(surface);
-        if (!t.texture)
-            throw Exception(std::string("Text cannot be drawn: ") + SDL_GetError());
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        it = impl_->texts.emplace(std::move(key), t).first;
+        if (surface_) {
+            // Blitted as the software renderer would blit it: the same blending, the same pixels.
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+            t.surface = surface;
+        } else {
+            t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+            if (!t.texture)
+                throw Exception(std::string("Text cannot be drawn: ") + SDL_GetError());
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        }
+        it = impl_->texts.emplace(std::move(key), std::move(t)).first;
     }
     it->second.lastUse = ++impl_->uses;
     SDL_Rect dst{x, y, it->second.width, it->second.height};
-    SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+    if (surface_)
+        SDL_BlitSurface(it->second.surface, nullptr, surface_, &dst);
+    else
+        SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
 }
 
 void Canvas::measureText(const std::string& utf8, const Font& font, int& width, int& height)

@@ -7,20 +7,25 @@
 #include "Types.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace plat {
 
-// Drawing onto a form's client area. The SDL window backend and the headless backend both draw
-// through this one class on an SDL renderer (the headless one a software renderer on a surface),
-// so rendered test pixels come from the same code as the window's. It caches textures of its
-// renderer, so it must be destroyed before the renderer.
+// Drawing onto a form's client area. Where the pixels live in memory (the headless surface, a
+// window drawn in software) the canvas writes them itself: pictures are kept in the surface's pixel
+// format and copied row by row, texts are blended on by SDL. Where a GPU renderer draws, it goes
+// through that renderer; both ways give the same pixels. It caches pictures and texts of its target,
+// so it must be destroyed before the surface or renderer.
 class Canvas {
 public:
+    // A surface drawn on directly; it must be one that drawsDirectlyOn accepts.
+    explicit Canvas(SDL_Surface* surface);
     explicit Canvas(SDL_Renderer* renderer);
     ~Canvas();
     Canvas(const Canvas&) = delete;
 
-    SDL_Renderer* renderer() const { return renderer_; }
+    // Whether the canvas can write a surface's pixels itself: 8-bit channels in 4 bytes a pixel.
+    static bool drawsDirectlyOn(const SDL_Surface& surface);
 
     // Everything drawn is clipped to this rectangle (client pixels), intersected with the client area.
     void setClip(const Rect& clip);
@@ -45,8 +50,12 @@ public:
     static void measureText(const std::string& utf8, const Font& font, int& width, int& height);
 
 private:
+    SDL_Renderer* renderer() const { return renderer_; }
+    void drawPictureAs(const Picture& picture, int x, int y, bool transparent, bool grey);
+
     struct Impl;
-    SDL_Renderer* renderer_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Impl> impl_;
 };
 

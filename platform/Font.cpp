@@ -33,8 +33,17 @@ std::vector<Candidate> candidatesFor(const std::string& family)
 // family (fontconfig always answers with something).
 std::string matchFamily(const char* family, bool italic)
 {
-    static bool initialised = FcInit();
-    if (!initialised)
+    // Fontconfig's configuration is freed at exit, so that a leak check sees only what is lost.
+    struct Config {
+        bool ready = FcInit();
+        ~Config()
+        {
+            if (ready)
+                FcFini();
+        }
+    };
+    static Config config;
+    if (!config.ready)
         return "";
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));

@@ -1,9 +1,11 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Application.h"
 #include "Canvas.h"
+#include "Image.h"
 #include "ScopeExit.h"
 #include "Text.h"
 
@@ -200,12 +202,49 @@ void Form::invalidate(const Rect& area)
     }
 }
 
-// Repaints one area: the background, then every visible control that reaches into it, in
-// creation order, each clipped to its own rectangle within the area.
+namespace {
+
+// The parts of r outside hole: up to four rectangles.
+void subtract(const Rect& r, const Rect& hole, std::vector<Rect>& out)
+{
+    const Rect h = intersect(r, hole);
+    if (empty(h)) {
+        out.push_back(r);
+        return;
+    }
+    const Rect parts[] = {
+        {r.left, r.top, r.width, h.top - r.top},                       // above
+        {r.left, h.bottom(), r.width, r.bottom() - h.bottom()},        // below
+        {r.left, h.top, h.left - r.left, h.height},                    // left
+        {h.right(), h.top, r.right() - h.right(), h.height},           // right
+    };
+    for (const Rect& p : parts)
+        if (!empty(p))
+            out.push_back(p);
+}
+
+}
+
+// Repaints one area: the background where no opaque picture will cover it, then every visible
+// control that reaches into it, in creation order, each clipped to its own rectangle within the area.
 void Form::paintArea(Canvas& canvas, const Rect& area)
 {
     canvas.setClip(area);
-    canvas.fillRect(area, BackgroundColor);
+    std::vector<Rect> bare{area}, rest;
+    for (Control* c : controls_) {
+        auto* image = dynamic_cast<Image*>(c);
+        const Rect covered = image ? image->opaqueArea() : Rect{};
+        if (empty(covered))
+            continue;
+        rest.clear();
+        for (const Rect& b : bare)
+            subtract(b, covered, rest);
+        bare.swap(rest);
+        if (bare.empty())
+            break;
+    }
+    for (const Rect& b : bare)
+        canvas.fillRect(b, BackgroundColor);
     for (Control* c : controls_) {
         if (!c->Visible)
             continue;

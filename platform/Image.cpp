@@ -1,5 +1,7 @@
 #include "Image.h"
 
+#include <algorithm>
+
 #include "Canvas.h"
 
 namespace plat {
@@ -17,6 +19,18 @@ void Image::paint(Canvas& canvas)
         return;
     // The form has set the clip to this control's rectangle (or the damaged part of it).
     canvas.drawPicture(*pic, Left, Top, Transparent);
+}
+
+Rect Image::opaqueArea() const
+{
+    const std::shared_ptr<const plat::Picture>& pic = Picture.get();
+    if (!Visible || Transparent || !pic)
+        return {};
+    const int right = std::min<int>(Left + Width, Left + pic->width());
+    const int bottom = std::min<int>(Top + Height, Top + pic->height());
+    if (right <= Left || bottom <= Top)
+        return {};
+    return {Left, Top, right - Left, bottom - Top};
 }
 
 }

@@ -16,6 +16,8 @@ public:
     Property<bool> Transparent{false};
 
     void paint(Canvas& canvas) override;
+    // The client pixels its painting covers whole: an opaque picture within the control; else empty.
+    Rect opaqueArea() const;
 };
 
 }

@@ -33,6 +33,12 @@ void HeadlessWindow::release()
     surface_ = nullptr;
 }
 
+void HeadlessWindow::drawThroughRenderer(bool through)
+{
+    throughRenderer_ = through;
+    release();
+}
+
 Canvas& HeadlessWindow::canvas()
 {
     const int width = std::max(1, static_cast<int>(form_.ClientWidth));
@@ -42,10 +48,14 @@ Canvas& HeadlessWindow::canvas()
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
         if (!surface_)
             throw Exception(std::string("No surface to render on: ") + SDL_GetError());
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (!renderer_)
-            throw Exception(std::string("No software renderer: ") + SDL_GetError());
-        canvas_ = std::make_unique<Canvas>(renderer_);
+        if (throughRenderer_) {
+            renderer_ = SDL_CreateSoftwareRenderer(surface_);
+            if (!renderer_)
+                throw Exception(std::string("No software renderer: ") + SDL_GetError());
+            canvas_ = std::make_unique<Canvas>(renderer_);
+        } else {
+            canvas_ = std::make_unique<Canvas>(surface_);
+        }
         form_.invalidate();  // a new surface holds nothing yet
     }
     return *canvas_;
@@ -56,13 +66,17 @@ RgbImage HeadlessWindow::render()
     Canvas& c = canvas();
     // Commands left over from the previous frame go first: a frame that starts mid-batch can lose
     // its first clip in the software renderer.
-    SDL_RenderFlush(renderer_);
+    if (renderer_)
+        SDL_RenderFlush(renderer_);
     form_.paintDamage(c);
+    if (renderer_)
+        SDL_RenderFlush(renderer_);
     RgbImage image;
     image.width = surface_->w;
     image.height = surface_->h;
     image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3);
+    SDL_ConvertPixels(image.width, image.height, surface_->format->format, surface_->pixels, surface_->pitch,
+                      SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3);
     return image;
 }
 

@@ -12,8 +12,8 @@ namespace plat {
 
 class Form;
 
-// A form's window on the headless backend: a software renderer over a surface of the client size,
-// kept between frames as a window keeps its pixels. No video subsystem is needed.
+// A form's window on the headless backend: a canvas over a surface of the client size, kept between
+// frames as a window keeps its pixels. No video subsystem is needed.
 class HeadlessWindow : public BackendWindow {
 public:
     HeadlessWindow(Form& form, std::function<void()> onDestroy);
@@ -28,6 +28,9 @@ public:
 
     // Paints what changed since the last render and reads the client area back.
     RgbImage render();
+    // Draws through SDL's software renderer instead, as a window with a renderer does; the surface
+    // is made anew. Lets a test hold the two ways of drawing side by side.
+    void drawThroughRenderer(bool through);
 
 private:
     void release();
@@ -36,6 +39,7 @@ private:
     std::function<void()> onDestroy_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool throughRenderer_ = false;
     std::unique_ptr<Canvas> canvas_;
 };
 

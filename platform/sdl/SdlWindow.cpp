@@ -118,14 +118,20 @@ Canvas& SdlWindow::directCanvas()
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface)
         throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
-    if (!renderer_ || surface != surface_ || surfaceStale_) {
+    if (!canvas_ || surface != surface_ || surfaceStale_) {
         canvas_.reset();
         if (renderer_)
             SDL_DestroyRenderer(renderer_);
-        renderer_ = SDL_CreateSoftwareRenderer(surface);
-        if (!renderer_)
-            throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
-        canvas_ = std::make_unique<Canvas>(renderer_);
+        renderer_ = nullptr;
+        // The canvas writes the window's memory itself where it can, else the software renderer does.
+        if (Canvas::drawsDirectlyOn(*surface)) {
+            canvas_ = std::make_unique<Canvas>(surface);
+        } else {
+            renderer_ = SDL_CreateSoftwareRenderer(surface);
+            if (!renderer_)
+                throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
+            canvas_ = std::make_unique<Canvas>(renderer_);
+        }
         surface_ = surface;
         surfaceStale_ = false;
         // The part of a window made larger than the client area shows the background colour.
@@ -133,16 +139,18 @@ Canvas& SdlWindow::directCanvas()
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, bg.r, bg.g, bg.b));
         form_.invalidate();
     }
-    SDL_RenderFlush(renderer_);
+    if (renderer_)
+        SDL_RenderFlush(renderer_);
     return *canvas_;
 }
 
 void SdlWindow::present()
 {
-    if (!renderer_)
-        return;
     if (direct_) {
-        SDL_RenderFlush(renderer_);
+        if (!canvas_)
+            return;
+        if (renderer_)
+            SDL_RenderFlush(renderer_);
         std::vector<SDL_Rect> rects;
         for (const Rect& r : form_.paintedAreas())
             rects.push_back({r.left, r.top, r.width, r.height});
@@ -150,6 +158,8 @@ void SdlWindow::present()
             SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         return;
     }
+    if (!renderer_)
+        return;
     if (target_ && SDL_GetRenderTarget(renderer_) == target_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);

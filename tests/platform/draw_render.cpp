@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -194,4 +195,38 @@ TEST_F(DrawRender, RepaintingUnderAMovingSpriteKeepsTheOthers)
     EXPECT_EQ(shot.pixel(1, 1), (Color{205, 223, 164})) << "the old place is cleared";
     EXPECT_EQ(shot.pixel(11, 1), (Color{0, 0, 255}));
     EXPECT_EQ(shot.pixel(31, 21), (Color{255, 0, 0})) << "the sprite outside the damage stays";
+}
+
+// The background is filled only where no opaque picture will cover it: once a picture stops
+// covering a pixel, however it stops, that pixel shows the background again.
+TEST_F(DrawRender, BackgroundShowsWhereAnOpaquePictureNoLongerCovers)
+{
+    const Color red{255, 0, 0};
+    const auto picture = solid(20, 20, red);
+    Image* img = image(0, 0, picture);
+    struct {
+        const char* change;
+        std::function<void()> apply;
+        int x, y;  // a pixel that was covered before the change
+    } const cases[] = {
+        {"hidden", [&] { img->Visible = false; }, 5, 5},
+        {"drawn transparent (all key colour)", [&] { img->Transparent = true; }, 5, 5},
+        {"picture removed", [&] { img->Picture = nullptr; }, 5, 5},
+        {"moved right", [&] { img->Left = 10; }, 5, 5},
+        {"control made narrower than the picture", [&] { img->Width = 8; }, 10, 5},
+        {"picture replaced by a smaller one", [&] { img->Picture = solid(4, 4, red); }, 10, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        img->Visible = true;
+        img->Transparent = false;
+        img->Picture = picture;
+        img->Left = 0;
+        img->Width = 20;
+        ASSERT_EQ(drive.render(*form).pixel(c.x, c.y), red);
+        c.apply();
+        const RgbImage shot = drive.render(*form);
+        EXPECT_EQ(shot.pixel(c.x, c.y), kBackground);
+        EXPECT_EQ(shot.pixel(25, 25), kBackground);
+    }
 }
