@@ -1,7 +1,9 @@
 #include "Program.h"
 
 #include "game/Unit1.h"
+#include "assets/Assets.h"
 #include "platform/Application.h"
+#include "platform/sdl/WindowIcon.h"
 #include "results/Unit2.h"
 
 Windows createWindows(plat::Application& app)
@@ -10,5 +12,6 @@ Windows createWindows(plat::Application& app)
     TForm2* form2 = app.CreateForm<TForm2>();
     form1->Form2 = form2;
     form2->bindGame(*form1, form1->prestige, form1->level);
+    plat::setWindowIcon(app, *assets::picture("veverka_1.bmp"));
     return {form1, form2};
 }

@@ -102,8 +102,7 @@ void Application::ShowException(const std::exception& e)
         return;
     }
     try {
-        Form* main = MainForm();
-        ErrorBox box(*this, main ? main->Caption.get() : std::string("Error"), text);
+        ErrorBox box(*this, text);
         errorBoxes_.push_back(&box);
         struct Pop {
             std::vector<Form*>& boxes;

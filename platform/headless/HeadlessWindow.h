@@ -13,7 +13,7 @@ namespace plat {
 class Form;
 
 // A form's window on the headless backend: a software renderer over a surface of the client size,
-// kept between frames as a window keeps its pixels. No video subsystem is needed.
+// kept between frames as a window keeps its pixels, of the window's size. No video subsystem is needed.
 class HeadlessWindow : public BackendWindow {
 public:
     HeadlessWindow(Form& form, std::function<void()> onDestroy);
@@ -22,12 +22,14 @@ public:
     void show(bool) override {}
     void setCaption(const std::string&) override {}
     void setPosition(int, int) override {}
-    void setClientSize(int, int) override {}
+    void setClientSize(int width, int height) override;
     Canvas& canvas() override;
     void present() override {}
 
-    // Paints what changed since the last render and reads the client area back.
+    // Paints what changed since the last render and reads the window's area back.
     RgbImage render();
+    // The window manager gives the window this size; the form's client size follows it.
+    void resizeByUser(int width, int height);
 
 private:
     void release();
@@ -37,6 +39,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
+    int width_ = 0, height_ = 0;  // the window's size, which a user's resize sets apart from the form's
 };
 
 }
