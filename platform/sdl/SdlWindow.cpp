@@ -91,7 +91,6 @@ void SdlWindow::create()
 
 uint32_t SdlWindow::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
-bool SdlWindow::fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void SdlWindow::show(bool shown)
 {
@@ -123,14 +122,22 @@ void SdlWindow::setClientSize(int width, int height)
 {
     if (!window_ || applyingWindowSize_)
         return;
-    SDL_SetWindowSize(window_, std::max(1, width) * scale_, std::max(1, height) * scale_);
+    const SDL_Rect size{0, 0, std::max(1, width) * scale_, std::max(1, height) * scale_};
+    if (fullscreen_) {
+        // The screen stays covered; the window takes the size when fullscreen ends.
+        windowed_.w = size.w;
+        windowed_.h = size.h;
+        contentLost();
+        return;
+    }
+    SDL_SetWindowSize(window_, size.w, size.h);
     stale_ = true;
 }
 
 void SdlWindow::resized(int width, int height)
 {
     // In fullscreen the frame keeps its size and is shown centred on the screen.
-    if (!fullscreen()) {
+    if (!fullscreen_) {
         applyingWindowSize_ = true;
         form_.ClientWidth = std::max(1, width / scale_);
         form_.ClientHeight = std::max(1, height / scale_);
@@ -159,7 +166,26 @@ void SdlWindow::toggleFullscreen()
 {
     if (!window_)
         return;
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // A borderless window over the whole screen: it needs nothing of the window manager, so it
+    // behaves the same with any of them or none.
+    if (!fullscreen_) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect screen{};
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetDisplayBounds(display, &screen) != 0)
+            return;
+        fullscreen_ = true;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        SDL_RaiseWindow(window_);
+    } else {
+        fullscreen_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     stale_ = true;
     contentLost();
 }

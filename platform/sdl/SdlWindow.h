@@ -45,7 +45,7 @@ public:
     bool created() const { return window_ != nullptr; }
     SDL_Window* sdlWindow() const { return window_; }
     int scale() const { return scale_; }
-    bool fullscreen() const;
+    bool fullscreen() const { return fullscreen_; }
 
     // The window manager gave the window this size in window pixels; outside fullscreen the form's
     // client size follows it.
@@ -81,6 +81,10 @@ private:
     int scale_ = 1;
     bool gpu_ = false;
     bool applyingWindowSize_ = false;  // the form takes the size the window manager gave
+    bool fullscreen_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // fullscreen: where the window goes back to
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
     SDL_Surface* surface_ = nullptr;  // software: the window memory the frame is shown in
