@@ -61,7 +61,6 @@ namespace {
 
 constexpr int64_t kRetryNs = 1000000000;        // a display that is just starting gets a second
 constexpr int64_t kRetryStepNs = 100000000;     // between tries
-constexpr char kWindowDrivers[] = "x11,wayland";  // the drivers that show a window
 
 bool envSet(const char* name)
 {
@@ -98,18 +97,25 @@ SdlBackend::SdlBackend()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // A software renderer draws straight into the window's shared memory, not through GL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // SDL's last resort is an offscreen driver: a game nobody can see that never ends.
+    // SDL's last resort is an offscreen driver: a game nobody can see that never ends. Unless
+    // SDL_VIDEODRIVER names one, only the drivers that show a window are tried, those whose
+    // display is set.
     const bool driverNamed = envSet("SDL_VIDEODRIVER");
-    if (!driverNamed)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, kWindowDrivers);
-    const bool displayNamed = envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
+    if (!driverNamed) {
+        std::string drivers;
+        if (envSet("DISPLAY"))
+            drivers = "x11";
+        if (envSet("WAYLAND_DISPLAY"))
+            drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (drivers.empty())
+            throw Exception("cannot open a window: no display is set (neither DISPLAY nor WAYLAND_DISPLAY)");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    // A display that is just starting gets a moment to take the connection.
     const int64_t giveUpNs = monotonicNs() + kRetryNs;
     while (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::string reason = SDL_GetError();
-        if (!driverNamed && !displayNamed)
-            reason = "no display is set (neither DISPLAY nor WAYLAND_DISPLAY)";
-        if (driverNamed || !displayNamed || monotonicNs() >= giveUpNs)
-            throw Exception("cannot open a window: " + reason);
+        if (driverNamed || monotonicNs() >= giveUpNs)
+            throw Exception(std::string("cannot open a window: ") + SDL_GetError());
         sleepUntil(monotonicNs() + kRetryStepNs);
     }
     gpu_ = wantGpu();
