@@ -14,6 +14,7 @@
 #include "../Picture.h"
 #include "DesktopScale.h"
 #include "SdlWindow.h"
+#include "X11Errors.h"
 
 namespace plat {
 
@@ -55,12 +56,8 @@ void sleepUntil(int64_t monotonicNsAt)
     }
 }
 
-}
-
-namespace {
-
-constexpr int64_t kRetryNs = 1000000000;        // a display that is just starting gets a second
-constexpr int64_t kRetryStepNs = 100000000;     // between tries
+constexpr int64_t kRetryNs = 1000000000;     // a display that is just starting gets a second
+constexpr int64_t kRetryStepNs = 100000000;  // between tries
 
 bool envSet(const char* name)
 {
@@ -111,6 +108,7 @@ SdlBackend::SdlBackend()
             throw Exception("cannot open a window: no display is set (neither DISPLAY nor WAYLAND_DISPLAY)");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    letLateWakeUpsPass();
     // A display that is just starting gets a moment to take the connection.
     const int64_t giveUpNs = monotonicNs() + kRetryNs;
     while (SDL_Init(SDL_INIT_VIDEO) != 0) {

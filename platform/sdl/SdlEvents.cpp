@@ -51,8 +51,7 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) const
     };
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    {
+    case SDL_MOUSEBUTTONUP: {
         SdlWindow* w = window(e.button.windowID);
         if (!w || e.button.button != SDL_BUTTON_LEFT)
             return false;
@@ -95,6 +94,9 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) const
             w->resized(e.window.data1, e.window.data2);
             out.kind = Event::Kind::Expose;
             return true;
+        case SDL_WINDOWEVENT_MOVED:
+            w->moved(e.window.data1, e.window.data2);
+            return false;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:

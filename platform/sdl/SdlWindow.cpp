@@ -114,13 +114,19 @@ void SdlWindow::setCaption(const std::string& caption)
 
 void SdlWindow::setPosition(int left, int top)
 {
-    if (window_)
-        SDL_SetWindowPosition(window_, left, top);
+    if (!window_ || applyingWindowPlace_)
+        return;
+    if (fullscreen_) {
+        windowed_.x = left;
+        windowed_.y = top;
+        return;
+    }
+    SDL_SetWindowPosition(window_, left, top);
 }
 
 void SdlWindow::setClientSize(int width, int height)
 {
-    if (!window_ || applyingWindowSize_)
+    if (!window_ || applyingWindowPlace_)
         return;
     const SDL_Rect size{0, 0, std::max(1, width) * scale_, std::max(1, height) * scale_};
     if (fullscreen_) {
@@ -138,13 +144,23 @@ void SdlWindow::resized(int width, int height)
 {
     // In fullscreen the frame keeps its size and is shown centred on the screen.
     if (!fullscreen_) {
-        applyingWindowSize_ = true;
+        applyingWindowPlace_ = true;
         form_.ClientWidth = std::max(1, width / scale_);
         form_.ClientHeight = std::max(1, height / scale_);
-        applyingWindowSize_ = false;
+        applyingWindowPlace_ = false;
     }
     stale_ = true;
     contentLost();
+}
+
+void SdlWindow::moved(int left, int top)
+{
+    if (fullscreen_)
+        return;
+    applyingWindowPlace_ = true;
+    form_.Left = left;
+    form_.Top = top;
+    applyingWindowPlace_ = false;
 }
 
 void SdlWindow::contentLost()

@@ -50,6 +50,8 @@ public:
     // The window manager gave the window this size in window pixels; outside fullscreen the form's
     // client size follows it.
     void resized(int width, int height);
+    // The window manager moved the window; outside fullscreen the form's position follows it.
+    void moved(int left, int top);
     // The window's contents are lost: all is painted and sent anew.
     void contentLost();
     // The renderer's textures are lost as well.
@@ -80,7 +82,7 @@ private:
     SDL_Window* window_ = nullptr;
     int scale_ = 1;
     bool gpu_ = false;
-    bool applyingWindowSize_ = false;  // the form takes the size the window manager gave
+    bool applyingWindowPlace_ = false;  // the form takes the size or place the window manager gave
     bool fullscreen_ = false;
     struct {
         int x = 0, y = 0, w = 0, h = 0;

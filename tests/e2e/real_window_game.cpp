@@ -132,7 +132,7 @@ TEST_F(RealWindowGame, StartPlayCloseSaveAndQuit)
     EXPECT_EQ(bytes.substr(1, 3), "Jan");
 
     x.xdotool("mousemove --window " + std::to_string(form2) + " 195 392 click 1");  // "Zavřít"
-    EXPECT_EQ(game.waitExit(), 0) << "Zavřít ends the program with exit code 0";
+    EXPECT_EQ(game.waitExit(), 0) << "Zavřít ends the program with exit code 0; it said: " << game.errorOutput();
 }
 
 }

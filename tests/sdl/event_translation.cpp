@@ -169,6 +169,20 @@ TEST(SdlResize, TheFormFollowsTheWindowAndItsSizeRestoresTheWindow)
     }
 }
 
+TEST(SdlResize, TheFormFollowsAMoveWithoutMovingTheWindowAgain)
+{
+    DummyDesktop desk;
+    int x0 = 0, y0 = 0;
+    SDL_GetWindowPosition(desk.window().sdlWindow(), &x0, &y0);
+    EXPECT_TRUE(desk.translate(windowEvent(desk.id(), SDL_WINDOWEVENT_MOVED, x0 + 40, y0 + 50)).empty());
+    EXPECT_EQ(desk.form->Left, x0 + 40) << "an error box is centred over where the window is";
+    EXPECT_EQ(desk.form->Top, y0 + 50);
+    int x1 = 0, y1 = 0;
+    SDL_GetWindowPosition(desk.window().sdlWindow(), &x1, &y1);
+    EXPECT_EQ(x1, x0) << "the move is not sent back to the window";
+    EXPECT_EQ(y1, y0);
+}
+
 TEST(SdlRepaint, ExposeAndTargetResetRepaintEveryWindowConcerned)
 {
     DummyDesktop desk;
