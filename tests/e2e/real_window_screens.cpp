@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 
 #include "GameProcess.h"
 #include "Screenshots.h"
@@ -144,6 +145,8 @@ struct NoDisplayCase {
     const char* what;
     std::optional<std::string> display;
 };
+
+std::ostream& operator<<(std::ostream& os, const NoDisplayCase& c) { return os << c.what; }
 
 class RealWindowWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "DummyDesktop.h"
@@ -75,6 +76,8 @@ struct TranslationCase {
     int x = 0, y = 0;
     plat::Key key = plat::Key::Other;
 };
+
+std::ostream& operator<<(std::ostream& os, const TranslationCase& c) { return os << c.what; }
 
 class Translation : public ::testing::TestWithParam<TranslationCase> {};
 
