@@ -95,8 +95,10 @@ ErrorBox::ErrorBox(Application& app, const std::string& text) : Form(app)
     if (!over || !over->Visible())
         over = app.MainForm();
     if (over) {
-        Left = over->Left + (over->ClientWidth - width) / 2;
-        Top = over->Top + (over->ClientHeight - height) / 2;
+        // In screen pixels: the box will be shown at the same scale as the window under it.
+        const int scale = over->window() ? over->window()->scale() : 1;
+        Left = over->Left + (over->ClientWidth - width) * scale / 2;
+        Top = over->Top + (over->ClientHeight - height) * scale / 2;
     } else {
         Left = 200;
         Top = 200;

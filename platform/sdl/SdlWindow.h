@@ -44,7 +44,7 @@ public:
     uint32_t id() const;
     bool created() const { return window_ != nullptr; }
     SDL_Window* sdlWindow() const { return window_; }
-    int scale() const { return scale_; }
+    int scale() const override { return scale_; }
     bool fullscreen() const { return fullscreen_; }
 
     // The window manager gave the window this size in window pixels; outside fullscreen the form's

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 
 #include "DummyDesktop.h"
 #include "platform/Canvas.h"
 #include "platform/Control.h"
+#include "platform/Timer.h"
 #include "support/CaseNames.h"
 
 using plat::Event;
@@ -278,6 +280,38 @@ TEST(SdlFullscreen, F11CoversTheScreenWithTheFrameCentredAndBack)
     EXPECT_EQ(x1, x0);
     EXPECT_EQ(y1, y0);
     EXPECT_EQ(typed, U"") << "F11 types nothing";
+}
+
+TEST(SdlErrorBox, IsCentredOnTheScreenOverTheScaledWindow)
+{
+    DummyDesktop desk(2);
+    desk.form->Left = 100;
+    desk.form->Top = 50;
+    plat::Timer* failing = desk.form->add<plat::Timer>("Failing");
+    failing->Interval = 1;
+    failing->OnTimer = [&] {
+        failing->Enabled = false;
+        throw std::runtime_error("Disk full");
+    };
+    plat::Form* seen = nullptr;
+    int centreX = 0, centreY = 0;
+    plat::Timer* closer = desk.form->add<plat::Timer>("Closer");
+    closer->Interval = 5;
+    closer->OnTimer = [&] {
+        if (plat::Form* box = desk.app->errorBox(); box && box->window()) {
+            seen = box;
+            centreX = box->Left + box->ClientWidth * box->window()->scale() / 2;
+            centreY = box->Top + box->ClientHeight * box->window()->scale() / 2;
+            closer->Enabled = false;
+            box->Close();
+        }
+    };
+    failing->Enabled = true;
+    closer->Enabled = true;
+    desk.app->runUntil(desk.backend().monotonicMs() + 200);
+    ASSERT_NE(seen, nullptr) << "the error box was shown";
+    EXPECT_NEAR(centreX, 100 + 300 * 2 / 2, 1);
+    EXPECT_NEAR(centreY, 50 + 200 * 2 / 2, 1);
 }
 
 TEST(SdlDrivers, WithoutADisplayTheBackendRefusesToRunUnseen)
