@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "game/Unit1.h"
+#include "assets/Assets.h"
 #include "platform/Application.h"
 #include "results/Unit2.h"
 
@@ -10,5 +11,6 @@ Windows createWindows(plat::Application& app)
     TForm2* form2 = app.CreateForm<TForm2>();
     form1->Form2 = form2;
     form2->bindGame(*form1, form1->prestige, form1->level);
+    app.backend().setWindowIcon(*assets::picture("veverka_1.bmp"));
     return {form1, form2};
 }

@@ -109,8 +109,7 @@ void Application::ShowException(const std::exception& e)
         return;
     }
     try {
-        Form* main = MainForm();
-        ErrorBox box(*this, main ? main->Caption.get() : std::string("Error"), text);
+        ErrorBox box(*this, text);
         errorBoxes_.push_back(&box);
         ScopeExit pop([this] { errorBoxes_.pop_back(); });
         box.ShowModal();

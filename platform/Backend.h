@@ -12,6 +12,7 @@ namespace plat {
 
 class Form;
 class Canvas;
+class Picture;
 
 // An input event in the toolkit's own terms.
 struct Event {
@@ -47,6 +48,9 @@ public:
     // The text of each error the loop reports, before any box shows it.
     virtual void errorReported(const std::string& /*text*/) {}
     // A loop starts (bounded: it never waits past a given time) and ends; nested loops nest.
+    // Every window of the application shows this icon (its key colour transparent), where windows
+    // have icons.
+    virtual void setWindowIcon(const Picture& /*picture*/) {}
     virtual void loopEntered(bool /*bounded*/) {}
     virtual void loopLeft() {}
 };

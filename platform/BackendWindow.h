@@ -17,6 +17,8 @@ public:
     // The canvas to paint the form on; present() shows what was painted.
     virtual Canvas& canvas() = 0;
     virtual void present() = 0;
+    // How many screen pixels one client pixel takes each way.
+    virtual int scale() const { return 1; }
 };
 
 }

@@ -43,9 +43,15 @@ public:
 
 }
 
-ErrorBox::ErrorBox(Application& app, const std::string& caption, const std::string& text) : Form(app)
+namespace {
+
+constexpr char kApplicationTitle[] = "lovec";  // the program's name, as the window list shows it
+
+}
+
+ErrorBox::ErrorBox(Application& app, const std::string& text) : Form(app)
 {
-    Caption = caption;
+    Caption = kApplicationTitle;
     BackgroundColor = clBtnFace;
 
     auto* icon = add<ErrorIcon>("Icon");
@@ -83,10 +89,16 @@ ErrorBox::ErrorBox(Application& app, const std::string& caption, const std::stri
             Close();
     };
 
-    // Centred over the main window, else near the screen's top left.
-    if (Form* main = app.MainForm()) {
-        Left = main->Left + (main->ClientWidth - width) / 2;
-        Top = main->Top + (main->ClientHeight - height) / 2;
+    // Centred over the window that was active (a modal one on top, else the main window), else
+    // near the screen's top left.
+    Form* over = app.modalForm();
+    if (!over || !over->Visible())
+        over = app.MainForm();
+    if (over) {
+        // In screen pixels: the box will be shown at the same scale as the window under it.
+        const int scale = over->window() ? over->window()->scale() : 1;
+        Left = over->Left + (over->ClientWidth - width) * scale / 2;
+        Top = over->Top + (over->ClientHeight - height) * scale / 2;
     } else {
         Left = 200;
         Top = 200;

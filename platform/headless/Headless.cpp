@@ -4,6 +4,7 @@
 #include "../Form.h"
 #include "../Text.h"
 #include "HeadlessBackend.h"
+#include "HeadlessWindow.h"
 
 namespace plat {
 
@@ -97,6 +98,13 @@ void Headless::mouseUp(Form& form, int x, int y)
 void Headless::closeViaFrame(Form& form)
 {
     backendOf(*app_).push(input(Event::Kind::CloseRequest, form));
+    app_->processPending();
+}
+
+void Headless::resizeByUser(Form& form, int width, int height)
+{
+    static_cast<HeadlessWindow&>(form.ensureWindow()).resizeByUser(width, height);
+    backendOf(*app_).push(input(Event::Kind::Expose, form));
     app_->processPending();
 }
 

@@ -53,6 +53,9 @@ public:
     void mouseDown(Form& form, int x, int y);
     void mouseUp(Form& form, int x, int y);
     void closeViaFrame(Form& form);  // the window manager's close button
+    // The user drags the window's frame to this client size: the window takes it and, as on the
+    // window backend, the form's ClientWidth and ClientHeight follow.
+    void resizeByUser(Form& form, int width, int height);
 
     // The form's client area as the window would show it now. As in the window, only what changed
     // since the previous render of the form is painted again.

@@ -11,8 +11,21 @@
 namespace plat {
 
 HeadlessWindow::HeadlessWindow(Form& form, std::function<void()> onDestroy)
-    : form_(form), onDestroy_(std::move(onDestroy))
+    : form_(form), onDestroy_(std::move(onDestroy)), width_(form.ClientWidth), height_(form.ClientHeight)
 {
+}
+
+void HeadlessWindow::setClientSize(int width, int height)
+{
+    width_ = width;
+    height_ = height;
+}
+
+void HeadlessWindow::resizeByUser(int width, int height)
+{
+    form_.ClientWidth = width;
+    form_.ClientHeight = height;
+    setClientSize(width, height);
 }
 
 HeadlessWindow::~HeadlessWindow()
@@ -41,8 +54,8 @@ void HeadlessWindow::drawThroughRenderer(bool through)
 
 Canvas& HeadlessWindow::canvas()
 {
-    const int width = std::max(1, static_cast<int>(form_.ClientWidth));
-    const int height = std::max(1, static_cast<int>(form_.ClientHeight));
+    const int width = std::max(1, width_);
+    const int height = std::max(1, height_);
     if (!surface_ || surface_->w != width || surface_->h != height) {
         release();
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);

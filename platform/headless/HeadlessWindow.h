@@ -12,8 +12,8 @@ namespace plat {
 
 class Form;
 
-// A form's window on the headless backend: a canvas over a surface of the client size, kept between
-// frames as a window keeps its pixels. No video subsystem is needed.
+// A form's window on the headless backend: a canvas over a surface of the window's size, kept
+// between frames as a window keeps its pixels. No video subsystem is needed.
 class HeadlessWindow : public BackendWindow {
 public:
     HeadlessWindow(Form& form, std::function<void()> onDestroy);
@@ -22,15 +22,17 @@ public:
     void show(bool) override {}
     void setCaption(const std::string&) override {}
     void setPosition(int, int) override {}
-    void setClientSize(int, int) override {}
+    void setClientSize(int width, int height) override;
     Canvas& canvas() override;
     void present() override {}
 
-    // Paints what changed since the last render and reads the client area back.
+    // Paints what changed since the last render and reads the window's area back.
     RgbImage render();
     // Draws through SDL's software renderer instead, as a window with a renderer does; the surface
     // is made anew. Lets a test hold the two ways of drawing side by side.
     void drawThroughRenderer(bool through);
+    // The window manager gives the window this size; the form's client size follows it.
+    void resizeByUser(int width, int height);
 
 private:
     void release();
@@ -41,6 +43,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool throughRenderer_ = false;
     std::unique_ptr<Canvas> canvas_;
+    int width_ = 0, height_ = 0;  // the window's size, which a user's resize sets apart from the form's
 };
 
 }

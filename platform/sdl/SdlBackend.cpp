@@ -3,11 +3,18 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "../Errors.h"
+#include "../Picture.h"
+#include "DesktopScale.h"
 #include "SdlWindow.h"
+#include "X11Errors.h"
 
 namespace plat {
 
@@ -49,6 +56,29 @@ void sleepUntil(int64_t monotonicNsAt)
     }
 }
 
+constexpr int64_t kRetryNs = 1000000000;     // a display that is just starting gets a second
+constexpr int64_t kRetryStepNs = 100000000;  // between tries
+
+bool envSet(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// A GPU renderer only when asked for and a render node exists: finding out whether the GL driver
+// is a CPU rasteriser would cost more than drawing in software ever does.
+bool wantGpu()
+{
+    const char* choice = std::getenv("LOVEC_RENDERER");
+    if (!choice || std::strcmp(choice, "gpu") != 0)
+        return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0)
+            return true;
+    return false;
+}
+
 }
 
 SdlBackend::SdlBackend()
@@ -64,23 +94,109 @@ SdlBackend::SdlBackend()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // A software renderer draws straight into the window's shared memory, not through GL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        throw Exception(std::string("The display cannot be opened: ") + SDL_GetError());
+    // SDL's last resort is an offscreen driver: a game nobody can see that never ends. Unless
+    // SDL_VIDEODRIVER names one, only the drivers that show a window are tried, those whose
+    // display is set.
+    const bool driverNamed = envSet("SDL_VIDEODRIVER");
+    if (!driverNamed) {
+        std::string drivers;
+        if (envSet("DISPLAY"))
+            drivers = "x11";
+        if (envSet("WAYLAND_DISPLAY"))
+            drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (drivers.empty())
+            throw Exception("cannot open a window: no display is set (neither DISPLAY nor WAYLAND_DISPLAY)");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    letLateWakeUpsPass();
+    // A display that is just starting gets a moment to take the connection.
+    const int64_t giveUpNs = monotonicNs() + kRetryNs;
+    while (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (driverNamed || monotonicNs() >= giveUpNs)
+            throw Exception(std::string("cannot open a window: ") + SDL_GetError());
+        sleepUntil(monotonicNs() + kRetryStepNs);
+    }
+    gpu_ = wantGpu();
+    if (const char* given = std::getenv("LOVEC_SCALE"); given && std::atoi(given) > 0) {
+        desktopScale_ = std::atoi(given);
+        scaleGiven_ = true;
+    } else {
+        desktopScale_ = std::max(1, desktopScale(SDL_GetCurrentVideoDriver()));
+    }
     SDL_StartTextInput();
     startNs_ = monotonicNs();
     startDays_ = localDays();
 }
 
-SdlBackend::~SdlBackend() { SDL_Quit(); }
+SdlBackend::~SdlBackend()
+{
+    icon_.reset();
+    SDL_Quit();
+}
+
+void SdlBackend::FreeSurface::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
 int64_t SdlBackend::monotonicMs() const { return (monotonicNs() - startNs_) / 1000000; }
 int64_t SdlBackend::counterNs() const { return monotonicNs() - startNs_; }
 
+int SdlBackend::scaleFor(int left, int top, int clientWidth, int clientHeight) const
+{
+    if (scaleGiven_ || clientWidth <= 0 || clientHeight <= 0)
+        return desktopScale_;
+    const SDL_Point at{left, top};
+    int display = SDL_GetPointDisplayIndex(&at);
+    if (display < 0)
+        display = 0;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return desktopScale_;
+    const int fits = std::min(usable.w / clientWidth, usable.h / clientHeight);
+    return std::max(1, std::min(desktopScale_, fits));
+}
+
+void SdlBackend::setWindowIcon(const Picture& picture)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture.width(), picture.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s)
+        return;  // a window without an icon still works
+    const Color key = picture.keyColor();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        for (int x = 0; x < picture.width(); ++x) {
+            const Color c = picture.pixel(x, y);
+            row[x * 4 + 0] = c.r;
+            row[x * 4 + 1] = c.g;
+            row[x * 4 + 2] = c.b;
+            row[x * 4 + 3] = c == key ? 0 : 255;
+        }
+    }
+    icon_.reset(s);
+    for (SdlWindow* w : events_.windows())
+        w->applyIcon();
+}
+
 std::unique_ptr<BackendWindow> SdlBackend::createWindow(Form& form)
 {
-    auto w = std::make_unique<SdlWindow>(form, [this](SdlWindow& gone) { events_.remove(gone); });
+    auto w = std::make_unique<SdlWindow>(form, *this);
     events_.add(*w);
     return w;
+}
+
+void SdlBackend::windowShown(SdlWindow& window, bool shown)
+{
+    std::erase(shown_, &window);
+    if (shown) {
+        shown_.push_back(&window);
+    } else if (!shown_.empty()) {
+        // The window shown before it takes the keyboard, as after a modal window a player types on.
+        shown_.back()->takeFocus();
+    }
+}
+
+void SdlBackend::windowGone(SdlWindow& window)
+{
+    std::erase(shown_, &window);
+    events_.remove(window);
 }
 
 bool SdlBackend::waitEvent(Event& event, int64_t deadlineMs)

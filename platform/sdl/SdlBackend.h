@@ -1,13 +1,21 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "../Backend.h"
 #include "SdlEvents.h"
 
+struct SDL_Surface;
+
 namespace plat {
 
+class Picture;
+class SdlWindow;
+
 // The real window backend: SDL's video subsystem, one SdlWindow per form, the monotonic clock.
+// Only drivers that show a window are taken unless SDL_VIDEODRIVER names one; without any, the
+// constructor raises "cannot open a window: ...".
 class SdlBackend : public Backend {
 public:
     SdlBackend();
@@ -20,8 +28,30 @@ public:
     bool waitEvent(Event& event, int64_t deadlineMs) override;
     bool groupsNearTicks() const override { return true; }
 
+    // Drawing goes through a GPU renderer (else in software), decided once at start.
+    bool gpu() const { return gpu_; }
+    // The whole factor for a window of this client size at this screen position.
+    int scaleFor(int left, int top, int clientWidth, int clientHeight) const;
+    // The icon of every window, or none.
+    SDL_Surface* icon() const { return icon_.get(); }
+    void setWindowIcon(const Picture& picture) override;
+
+    // Windows tell the backend what becomes of them.
+    void windowShown(SdlWindow& window, bool shown);
+    void windowGone(SdlWindow& window);
+    const SdlEvents& events() const { return events_; }
+
 private:
+    struct FreeSurface {
+        void operator()(SDL_Surface* s) const;
+    };
+
     int64_t startNs_ = 0;
+    bool gpu_ = false;
+    int desktopScale_ = 1;
+    bool scaleGiven_ = false;  // LOVEC_SCALE: taken as it stands, even when it does not fit
+    std::unique_ptr<SDL_Surface, FreeSurface> icon_;
+    std::vector<SdlWindow*> shown_;  // the shown windows, the latest shown last
     SdlEvents events_;
 };
 

@@ -28,22 +28,18 @@ Key keyFor(SDL_Keycode k)
 
 }
 
-void SdlEvents::add(SdlWindow& window) { windows_[window.id()] = &window; }
+void SdlEvents::add(SdlWindow& window) { windows_.push_back(&window); }
 
-void SdlEvents::remove(SdlWindow& window)
-{
-    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
-        if (it->second == &window) {
-            windows_.erase(it);
-            return;
-        }
-    }
-}
+void SdlEvents::remove(SdlWindow& window) { std::erase(windows_, &window); }
 
 SdlWindow* SdlEvents::window(uint32_t windowId) const
 {
-    auto it = windows_.find(windowId);
-    return it == windows_.end() ? nullptr : it->second;
+    if (windowId == 0)
+        return nullptr;
+    for (SdlWindow* w : windows_)
+        if (w->id() == windowId)
+            return w;
+    return nullptr;
 }
 
 bool SdlEvents::translate(const SDL_Event& e, Event& out) const
@@ -55,20 +51,28 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) const
     };
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT)
+    case SDL_MOUSEBUTTONUP: {
+        SdlWindow* w = window(e.button.windowID);
+        if (!w || e.button.button != SDL_BUTTON_LEFT)
             return false;
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::MouseDown : Event::Kind::MouseUp;
-        out.form = formOf(e.button.windowID);
+        out.form = &w->form();
         out.x = e.button.x;
         out.y = e.button.y;
-        return out.form != nullptr;
+        w->toClient(out.x, out.y);
+        return true;
+    }
     case SDL_TEXTINPUT:
         out.kind = Event::Kind::Text;
         out.form = formOf(e.text.windowID);
         out.text = e.text.text;
         return out.form != nullptr;
     case SDL_KEYDOWN: {
+        if (e.key.keysym.sym == SDLK_F11) {
+            if (SdlWindow* w = window(e.key.windowID); w && !e.key.repeat)
+                w->toggleFullscreen();
+            return false;
+        }
         const Key k = keyFor(e.key.keysym.sym);
         if (k == Key::Other)
             return false;  // typed characters come as text input
@@ -87,18 +91,32 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) const
             out.kind = Event::Kind::CloseRequest;
             return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            w->sizeChanged();
+            w->resized(e.window.data1, e.window.data2);
             out.kind = Event::Kind::Expose;
             return true;
+        case SDL_WINDOWEVENT_MOVED:
+            w->moved(e.window.data1, e.window.data2);
+            return false;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
+            w->contentLost();
             out.kind = Event::Kind::Expose;
             return true;
         default:
             return false;
         }
     }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // The textures of every window are gone: all of them are painted anew.
+        for (SdlWindow* w : windows_)
+            w->texturesLost();
+        if (windows_.empty())
+            return false;
+        out.kind = Event::Kind::Expose;
+        out.form = &windows_.front()->form();
+        return true;
     case SDL_QUIT:
         out.kind = Event::Kind::Quit;
         return true;

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <map>
+#include <vector>
 
 #include "../Backend.h"
 
@@ -11,19 +11,20 @@ namespace plat {
 class SdlWindow;
 
 // Turns SDL's events into the toolkit's, for the windows registered here; events of other windows,
-// and those the toolkit has no use for, are dropped.
+// and those the toolkit has no use for, are dropped. Mouse positions come in window pixels and go
+// out in client coordinates. F11 toggles the window's fullscreen here and never reaches the form.
 class SdlEvents {
 public:
     void add(SdlWindow& window);
     void remove(SdlWindow& window);
     SdlWindow* window(uint32_t windowId) const;
-    bool empty() const { return windows_.empty(); }
+    const std::vector<SdlWindow*>& windows() const { return windows_; }
 
     // Fills out and returns true when e means something to the toolkit.
     bool translate(const SDL_Event& e, Event& out) const;
 
 private:
-    std::map<uint32_t, SdlWindow*> windows_;
+    std::vector<SdlWindow*> windows_;
 };
 
 }

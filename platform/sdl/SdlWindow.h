@@ -1,5 +1,5 @@
 #pragma once
-#include <functional>
+#include <cstdint>
 #include <memory>
 
 #include "../BackendWindow.h"
@@ -12,14 +12,24 @@ struct SDL_Surface;
 namespace plat {
 
 class Form;
+class SdlBackend;
 
-// A form's real window. A frame repaints only what changed, so the picture must outlive a frame.
-// With a GPU renderer the client area is painted into a texture that presenting copies to the
-// window; without one (direct) a software renderer paints into the window's own memory and only
-// the painted areas are sent to the screen.
+// A form's real window. The SDL window itself is made when the form is first shown, so a window
+// that stays hidden costs nothing.
+//
+// The form's client area is the logical frame: every rule works on it. The window shows it scaled
+// by a whole factor (nearest neighbour), centred on the button-face colour. The factor is the
+// desktop's scale, never more than fits; a window resized by the user gets the logical size
+// window size / factor, so the frame fills it again up to less than one factor's pixels.
+//
+// A frame repaints only what changed, so the picture must outlive a frame. In software (the
+// default) the client area is painted straight into the window's memory when shown at factor 1
+// filling the window, else into a frame of its own that presenting scales into the window's
+// memory; only the changed areas are sent to the screen. With a GPU renderer the frame is a target
+// texture copied to the window.
 class SdlWindow : public BackendWindow {
 public:
-    SdlWindow(Form& form, std::function<void(SdlWindow&)> onDestroy);
+    SdlWindow(Form& form, SdlBackend& backend);
     ~SdlWindow() override;
 
     void show(bool shown) override;
@@ -30,23 +40,62 @@ public:
     void present() override;
 
     Form& form() const { return form_; }
+    // SDL's id of the window; 0 until the form is first shown.
     uint32_t id() const;
-    // The window manager resized the window: its memory has been replaced.
-    void sizeChanged() { surfaceStale_ = true; }
+    bool created() const { return window_ != nullptr; }
+    SDL_Window* sdlWindow() const { return window_; }
+    int scale() const override { return scale_; }
+    bool fullscreen() const { return fullscreen_; }
+
+    // The window manager gave the window this size in window pixels; outside fullscreen the form's
+    // client size follows it.
+    void resized(int width, int height);
+    // The window manager moved the window; outside fullscreen the form's position follows it.
+    void moved(int left, int top);
+    // The window's contents are lost: all is painted and sent anew.
+    void contentLost();
+    // The renderer's textures are lost as well.
+    void texturesLost();
+    void toggleFullscreen();
+    // A position in window pixels, as client coordinates of the form.
+    void toClient(int& x, int& y) const;
+    void applyIcon();
+    void takeFocus();
+
+    // Where the frame is shown in a window: its factor and the window pixel of its top-left corner.
+    struct Placement {
+        int factor, left, top;
+    };
+    static Placement place(int windowWidth, int windowHeight, int clientWidth, int clientHeight, int scale);
 
 private:
-    Canvas& directCanvas();
+    void create();
+    Placement placement() const;
+    Canvas& softwareCanvas();
+    Canvas& gpuCanvas();
+    void releaseDrawing();
+    void presentSoftware();
+    void presentGpu();
 
     Form& form_;
-    std::function<void(SdlWindow&)> onDestroy_;
+    SdlBackend& backend_;
     SDL_Window* window_ = nullptr;
+    int scale_ = 1;
+    bool gpu_ = false;
+    bool applyingWindowPlace_ = false;  // the form takes the size or place the window manager gave
+    bool fullscreen_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // fullscreen: where the window goes back to
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* target_ = nullptr;
-    int targetWidth_ = 0, targetHeight_ = 0;
-    bool direct_ = false;
-    SDL_Surface* surface_ = nullptr;  // direct: the window memory the renderer paints into
-    bool surfaceStale_ = false;       // direct: the window was resized, its memory replaced
     std::unique_ptr<Canvas> canvas_;
+    SDL_Surface* surface_ = nullptr;  // software: the window memory the frame is shown in
+    SDL_Surface* frame_ = nullptr;    // software, scaled or centred: the logical frame
+    bool direct_ = false;             // software: the renderer paints straight into surface_
+    bool stale_ = true;               // software: the drawing set-up must be made anew
+    bool sendAll_ = true;             // the next present sends the whole window
+    SDL_Texture* target_ = nullptr;   // GPU: the logical frame
+    int targetWidth_ = 0, targetHeight_ = 0;
 };
 
 }

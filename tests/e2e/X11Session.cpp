@@ -8,9 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <thread>
+
+#include "Waiting.h"
 
 namespace {
 Display* dpy(void* d) { return static_cast<Display*>(d); }
@@ -20,7 +21,7 @@ Display* dpy(void* d) { return static_cast<Display*>(d); }
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 }
 
-X11Session::X11Session()
+X11Session::X11Session(int screenWidth, int screenHeight)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -31,7 +32,8 @@ X11Session::X11Session()
         std::string fd = std::to_string(fds[1]);
         int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
+        const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
         _exit(127);
     }
     close(fds[1]);
@@ -83,22 +85,17 @@ unsigned long X11Session::findWindow(unsigned long root, const std::string& titl
     return found;
 }
 
-bool X11Session::windowExists(const std::string& title)
+unsigned long X11Session::window(const std::string& title)
 {
     XSync(dpy(display_), False);
-    return findWindow(DefaultRootWindow(dpy(display_)), title) != 0;
+    return findWindow(DefaultRootWindow(dpy(display_)), title);
 }
 
-unsigned long X11Session::waitWindow(const std::string& title, int timeoutMs)
+unsigned long X11Session::waitWindow(const std::string& title)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
-        XSync(dpy(display_), False);
-        if (unsigned long w = findWindow(DefaultRootWindow(dpy(display_)), title))
-            return w;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return 0;
+    unsigned long found = 0;
+    waitFor([&] { return (found = window(title)) != 0; });
+    return found;
 }
 
 void X11Session::clientSize(unsigned long window, int& width, int& height)
@@ -108,6 +105,55 @@ void X11Session::clientSize(unsigned long window, int& width, int& height)
         a.width = a.height = 0;
     width = a.width;
     height = a.height;
+}
+
+void X11Session::position(unsigned long window, int& x, int& y)
+{
+    Window child;
+    x = y = 0;
+    XTranslateCoordinates(dpy(display_), window, DefaultRootWindow(dpy(display_)), 0, 0, &x, &y, &child);
+}
+
+bool X11Session::hasIcon(unsigned long window)
+{
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(dpy(display_), "_NET_WM_ICON", False);
+    if (XGetWindowProperty(dpy(display_), window, icon, 0, 4, False, AnyPropertyType, &type, &format, &items, &after, &data) != Success)
+        return false;
+    // Width, height, then the pixels.
+    const bool has = data && items >= 2 && (items > 2 || after > 0);
+    if (data)
+        XFree(data);
+    return has;
+}
+
+bool X11Session::focus(unsigned long window)
+{
+    XSetInputFocus(dpy(display_), window, RevertToParent, CurrentTime);
+    XSync(dpy(display_), False);
+    return focused() == window;
+}
+
+unsigned long X11Session::focused()
+{
+    Window w = 0;
+    int revert = 0;
+    XGetInputFocus(dpy(display_), &w, &revert);
+    return w;
+}
+
+bool X11Session::mergeResources(const std::string& text)
+{
+    const std::string cmd = "DISPLAY=" + name_ + " timeout 10 xrdb -nocpp -merge";
+    FILE* in = popen(cmd.c_str(), "w");
+    if (!in)
+        return false;
+    fputs(text.c_str(), in);
+    const int rc = pclose(in);
+    return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
 }
 
 plat::RgbImage X11Session::capture(unsigned long window)
@@ -133,6 +179,18 @@ plat::RgbImage X11Session::capture(unsigned long window)
         }
     XDestroyImage(img);
     return out;
+}
+
+plat::RgbImage X11Session::settledCapture(unsigned long window, const std::function<bool(const plat::RgbImage&)>& ready)
+{
+    plat::RgbImage previous, shot;
+    const bool settled = waitFor([&] {
+        shot = capture(window);
+        const bool same = shot.width > 0 && shot.width == previous.width && shot.height == previous.height && shot.rgb == previous.rgb;
+        previous = shot;
+        return same && ready(shot);
+    });
+    return settled ? shot : plat::RgbImage{};
 }
 
 void X11Session::requestClose(unsigned long window)

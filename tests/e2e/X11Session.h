@@ -1,25 +1,40 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Types.h"
 
-// A private X server (Xvfb) for one test, and what a test needs of it: find a window by its
-// title, read its client area, send it the window manager's close request, and run the game.
+// A private X server (Xvfb, no window manager) for one test, and what a test needs of it: find a
+// window by its title, read its place and client area, send it the window manager's close request,
+// give it the keyboard, load resources, and run xdotool.
 class X11Session {
 public:
-    X11Session();
+    explicit X11Session(int screenWidth = 1280, int screenHeight = 1024);
     ~X11Session();
     bool ok() const { return display_ != nullptr; }
     const std::string& displayName() const { return name_; }
 
-    // The window whose title is `title`, waiting up to timeoutMs; 0 when none appears.
-    unsigned long waitWindow(const std::string& title, int timeoutMs);
-    bool windowExists(const std::string& title);
+    // The shown window whose title is `title`; 0 when there is none.
+    unsigned long window(const std::string& title);
+    // The same, waiting for it within the tests' timeout.
+    unsigned long waitWindow(const std::string& title);
     void clientSize(unsigned long window, int& width, int& height);
+    // The window's top-left corner on the screen.
+    void position(unsigned long window, int& x, int& y);
+    // Whether the window carries an icon for the window manager (_NET_WM_ICON).
+    bool hasIcon(unsigned long window);
+    // Gives the window the keyboard and returns whether it has it.
+    bool focus(unsigned long window);
+    unsigned long focused();
+    // Merges resources into the server's (as a desktop loads Xft.dpi); returns whether it worked.
+    bool mergeResources(const std::string& text);
     plat::RgbImage capture(unsigned long window);
+    // A capture once two in a row are alike and ready(capture) holds; empty when that does not
+    // come within the tests' timeout.
+    plat::RgbImage settledCapture(unsigned long window, const std::function<bool(const plat::RgbImage&)>& ready);
     // WM_DELETE_WINDOW, as a window manager's close button sends it.
     void requestClose(unsigned long window);
 

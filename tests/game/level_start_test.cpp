@@ -151,11 +151,14 @@ TEST_F(GameFixture, LevelStartClosesTheShopEvenWithGoldLeft)
 
 TEST_F(GameFixture, ResizedWindowGetsItsClientAreaBack)
 {
-    Form1->ClientWidth = 640;  // the user dragged the frame
-    Form1->ClientHeight = 480;
+    drive.resizeByUser(*Form1, 640, 480);
+    ASSERT_EQ(Form1->ClientWidth, 640);
     startLevel();
     EXPECT_EQ(Form1->ClientWidth, 900);
     EXPECT_EQ(Form1->ClientHeight, 700);
+    const plat::RgbImage shot = drive.render(*Form1);
+    EXPECT_EQ(shot.width, 900) << "the window itself is made 900 x 700 again";
+    EXPECT_EQ(shot.height, 700);
 }
 
 TEST_F(GameFixture, KeyTypedRightAfterTheStartClickReachesTheGame)

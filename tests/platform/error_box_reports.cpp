@@ -108,7 +108,9 @@ TEST_F(ErrorFixture, AKeptErrorBoxIsModalTimersTickAndEnterOrOkClosesIt)
         seen = drive.openErrorBox();
         ASSERT_NE(seen, nullptr);
         EXPECT_TRUE(seen->modal());
-        EXPECT_EQ(seen->Caption.get(), "Form1");
+        EXPECT_EQ(seen->Caption.get(), "lovec") << "the application's title, not the main window's";
+        EXPECT_NEAR(seen->Left + seen->ClientWidth / 2, form->Left + form->ClientWidth / 2, 1) << "centred over the window";
+        EXPECT_NEAR(seen->Top + seen->ClientHeight / 2, form->Top + form->ClientHeight / 2, 1);
         auto* message = dynamic_cast<plat::Label*>(seen->find("Message"));
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->Caption.get(), "Disk full.");

@@ -1,0 +1,28 @@
+#pragma once
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+// The real executable, started in a folder of its own on a given X display. Its standard error
+// goes to a file there. The process is killed when the object goes, if it still runs.
+class GameProcess {
+public:
+    // env: variables to set (a value) or remove (none) on top of the test's environment; the
+    // display is set unless env says otherwise.
+    GameProcess(const std::string& display, const std::filesystem::path& dir,
+                const std::map<std::string, std::optional<std::string>>& env = {});
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+
+    // Waits for the game to end; its exit code, or -1 when it does not end within the timeout or
+    // ends by a signal.
+    int waitExit();
+    std::string errorOutput() const;
+
+private:
+    pid_t pid_ = -1;
+    std::filesystem::path errors_;
+};

@@ -1,0 +1,167 @@
+// The game window on the screens players have: resized by the user, on a high-density desktop,
+// in fullscreen, and with no display at all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+
+#include "GameProcess.h"
+#include "Screenshots.h"
+#include "Waiting.h"
+#include "X11Session.h"
+#include "assets/Assets.h"
+#include "support/CaseNames.h"
+#include "support/ScratchFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr plat::Color kMeadow{205, 223, 164};
+constexpr plat::Color kMaroon{128, 0, 0};
+
+bool startScreenDrawn(const plat::RgbImage& shot)
+{
+    return countNear(shot, {0, 0, 600, 500}, kMeadow, 0) > 600u * 500 / 2 && countNear(shot, {640, 20, 250, 320}, kMaroon, 40) > 200u;
+}
+
+bool hasSize(X11Session& x, unsigned long window, int width, int height)
+{
+    int w = 0, h = 0;
+    x.clientSize(window, w, h);
+    return w == width && h == height;
+}
+
+bool hunterShows(const plat::RgbImage& shot)
+{
+    return findSprite(shot, *assets::picture("lovec_mec_1.bmp")).has_value();
+}
+
+void save(const plat::RgbImage& shot, const std::string& name) { saveShot(shot, name); }
+
+TEST(RealWindowScreens, AUserResizeIsUndoneByTheNextLevelStart)
+{
+    X11Session x;
+    if (!x.ok())
+        GTEST_SKIP() << "no Xvfb";
+    ScratchFolder dir("lovec-e2e");
+    GameProcess game(x.displayName(), dir.path());
+    const unsigned long form1 = x.waitWindow("Form1");
+    ASSERT_NE(form1, 0u);
+    ASSERT_FALSE(x.settledCapture(form1, startScreenDrawn).rgb.empty());
+
+    // Smaller, with the start button still inside.
+    x.xdotool("windowsize " + std::to_string(form1) + " 800 620");
+    ASSERT_TRUE(waitFor([&] { return hasSize(x, form1, 800, 620); }));
+    const plat::RgbImage resized = x.settledCapture(form1, [](const plat::RgbImage& s) { return s.width == 800; });
+    save(resized, "resized.bmp");
+    EXPECT_GT(countNear(resized, {0, 0, 600, 500}, kMeadow, 0), 600u * 500 / 2) << "the window shows the game's top left";
+
+    x.xdotool("mousemove --window " + std::to_string(form1) + " 283 573 click 1");
+    EXPECT_TRUE(waitFor([&] { return hasSize(x, form1, 900, 700); })) << "the level start gives the window 900 x 700 back";
+    EXPECT_TRUE(waitFor([&] { return hunterShows(x.capture(form1)); })) << "and the level runs";
+}
+
+TEST(RealWindowScreens, AHighDensityDesktopShowsTheGameAtTwiceTheSizeExactly)
+{
+    X11Session x(3840, 2160);
+    if (!x.ok())
+        GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(x.mergeResources("Xft.dpi: 192\n")) << "xrdb cannot load the resolution";
+    ScratchFolder dir("lovec-e2e");
+
+    plat::RgbImage scaled;
+    {
+        GameProcess game(x.displayName(), dir.path());
+        const unsigned long form1 = x.waitWindow("Form1");
+        ASSERT_NE(form1, 0u);
+        EXPECT_TRUE(waitFor([&] { return hasSize(x, form1, 1800, 1400); })) << "Xft.dpi 192 is a factor of 2";
+        scaled = x.settledCapture(form1, [](const plat::RgbImage& s) { return startScreenDrawn(shrinkBlocks(s, 2)); });
+        save(scaled, "start-screen-x2.bmp");
+        ASSERT_FALSE(scaled.rgb.empty()) << "the start screen, in whole 2 x 2 blocks";
+
+        // The start button at 250, 550, 66 x 46 in the game's own pixels.
+        x.xdotool("mousemove --window " + std::to_string(form1) + " 566 1146 click 1");
+        EXPECT_TRUE(waitFor([&] { return hunterShows(shrinkBlocks(x.capture(form1), 2)); })) << "a click at the scaled button starts the level";
+    }
+    ASSERT_TRUE(waitFor([&] { return x.window("Form1") == 0; })) << "the first game is gone with its window";
+    GameProcess unscaled(x.displayName(), dir.path(), {{"LOVEC_SCALE", "1"}});
+    const unsigned long form1 = x.waitWindow("Form1");
+    ASSERT_NE(form1, 0u);
+    ASSERT_TRUE(waitFor([&] { return hasSize(x, form1, 900, 700); }));
+    const plat::RgbImage plain = x.settledCapture(form1, startScreenDrawn);
+    ASSERT_FALSE(plain.rgb.empty());
+    const plat::RgbImage shrunk = shrinkBlocks(scaled, 2);
+    ASSERT_EQ(shrunk.width, plain.width);
+    ASSERT_EQ(shrunk.height, plain.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < plain.rgb.size(); ++i)
+        differing += shrunk.rgb[i] != plain.rgb[i];
+    EXPECT_EQ(differing, 0u) << "scaled down by 2, the picture is the unscaled one pixel for pixel";
+}
+
+TEST(RealWindowScreens, F11ShowsTheGameCentredOnTheWholeScreenAndBack)
+{
+    X11Session x(1280, 1024);
+    if (!x.ok())
+        GTEST_SKIP() << "no Xvfb";
+    ScratchFolder dir("lovec-e2e");
+    GameProcess game(x.displayName(), dir.path());
+    const unsigned long form1 = x.waitWindow("Form1");
+    ASSERT_NE(form1, 0u);
+    const plat::RgbImage start = x.settledCapture(form1, startScreenDrawn);
+    ASSERT_FALSE(start.rgb.empty());
+    int left = 0, top = 0;
+    x.position(form1, left, top);
+
+    ASSERT_TRUE(waitFor([&] { return x.focus(form1); }));
+    x.xdotool("key F11");
+    ASSERT_TRUE(waitFor([&] { return hasSize(x, form1, 1280, 1024); })) << "the window covers the screen";
+    const plat::Rect centre{(1280 - 900) / 2, (1024 - 700) / 2, 900, 700};
+    const plat::RgbImage full = x.settledCapture(form1, [&](const plat::RgbImage& s) { return crop(s, centre).rgb == start.rgb; });
+    save(full, "fullscreen.bmp");
+    ASSERT_FALSE(full.rgb.empty()) << "the game's picture, centred";
+    EXPECT_EQ(countNear(full, {0, 0, 1280, centre.top}, plat::clBtnFace, 0), 1280u * centre.top) << "on the button face";
+    int x0 = -1, y0 = -1;
+    x.position(form1, x0, y0);
+    EXPECT_EQ(x0, 0);
+    EXPECT_EQ(y0, 0);
+
+    x.xdotool("key F11");
+    EXPECT_TRUE(waitFor([&] { return hasSize(x, form1, 900, 700); })) << "F11 again gives the window back";
+    EXPECT_TRUE(waitFor([&] {
+        x.position(form1, x0, y0);
+        return x0 == left && y0 == top;
+    })) << "at its place";
+    EXPECT_FALSE(x.settledCapture(form1, [&](const plat::RgbImage& s) { return s.rgb == start.rgb; }).rgb.empty());
+}
+
+struct NoDisplayCase {
+    const char* what;
+    std::optional<std::string> display;
+};
+
+std::ostream& operator<<(std::ostream& os, const NoDisplayCase& c) { return os << c.what; }
+
+class RealWindowWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(RealWindowWithoutDisplay, TheGameSaysSoAndFails)
+{
+    ScratchFolder dir("lovec-e2e");
+    GameProcess game(GetParam().display.value_or(""), dir.path(),
+                     {{"SDL_VIDEODRIVER", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"DISPLAY", GetParam().display}});
+    const int rc = game.waitExit();
+    EXPECT_NE(rc, -1) << "the game ends";
+    EXPECT_NE(rc, 0);
+    const std::string err = game.errorOutput();
+    EXPECT_NE(err.find("cannot open a window: "), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowWithoutDisplay,
+                         ::testing::Values(NoDisplayCase{"no display set", std::nullopt},
+                                           NoDisplayCase{"a display nobody serves", ":64999"}),
+                         NamedByWhat{});
+
+}
