@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/sdl/SdlBackend.h"
 #include "results/Unit2.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -139,13 +140,8 @@ int main(int argc, char** argv)
     serverPid = x.pid();
 
     // A level end or game over could write the results file: keep it out of the current directory.
-    const std::filesystem::path home = std::filesystem::current_path();
-    std::string dir = (std::filesystem::temp_directory_path() / "lovec-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    std::filesystem::current_path(dir);
+    ScratchFolder dir("lovec-bench");
+    dir.enter();
 
     Use idle{}, between{}, level10{};
     int levelShown = 0;
@@ -177,8 +173,6 @@ int main(int argc, char** argv)
         level10 = runFor(app, wake, std::min(seconds, 55.0));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cpu_use: %s\n", e.what());
-        std::filesystem::current_path(home);
-        std::filesystem::remove_all(dir);
         return 1;
     }
     const Use bare = bareWindow(seconds);
@@ -197,7 +191,5 @@ int main(int argc, char** argv)
                 "system)\n",
                 seconds);
 
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "platform/Canvas.h"
 #include "platform/headless/Headless.h"
 #include "results/Unit2.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -138,13 +139,8 @@ int main(int argc, char** argv)
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
     // The game over writes the results file into the current directory: use a scratch one.
-    const std::filesystem::path home = std::filesystem::current_path();
-    std::string dir = (std::filesystem::temp_directory_path() / "lovec-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    std::filesystem::current_path(dir);
+    ScratchFolder dir("lovec-bench");
+    dir.enter();
 
     std::mt19937 rng(7);
     int64_t virtualMs = 0;
@@ -247,7 +243,5 @@ int main(int argc, char** argv)
                     framesAsked, double(areas) / std::max(1L, framesAsked), pixels / std::max(1L, framesAsked));
     }
 
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(dir);
     return 0;
 }

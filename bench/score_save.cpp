@@ -19,6 +19,7 @@
 
 #include "Measure.h"
 #include "results/ScoreFile.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -59,13 +60,8 @@ double median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
-    std::string tmpl = (fs::path(argc > 1 ? argv[1] : ".") / "score-save-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-        std::perror("score_save: mkdtemp");
-        return 1;
-    }
-    const fs::path dir = tmpl;
-    fs::current_path(dir);
+    ScratchFolder dir("score-save", argc > 1 ? argv[1] : ".");  // on the disk the table would be on
+    dir.enter();
 
     std::printf("%-12s %12s %12s %8s\n", "records", "save ms", "plain ms", "ratio");
     for (int records : {10000, 1000000}) {
@@ -98,7 +94,5 @@ int main(int argc, char** argv)
         std::printf("%-12d %12.2f %12.2f %7.2fx\n", records, s * 1e3, p * 1e3, s / p);
     }
 
-    fs::current_path(dir.parent_path());
-    fs::remove_all(dir);
     return 0;
 }

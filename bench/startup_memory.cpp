@@ -26,6 +26,7 @@
 #include "Program.h"
 #include "game/Unit1.h"
 #include "platform/headless/Headless.h"
+#include "support/ScratchFolder.h"
 
 // After the game's headers: Xlib defines names (None, Status) that they use.
 #include <X11/Xlib.h>
@@ -188,11 +189,8 @@ int main(int argc, char** argv)
     XSetErrorHandler(ignoreXErrors);
 
     // The results file would be read from the current directory: use a scratch one.
-    std::string scratch = (std::filesystem::temp_directory_path() / "lovec-bench-XXXXXX").string();
-    if (!mkdtemp(scratch.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
+    ScratchFolder scratchFolder("lovec-bench");
+    const std::string scratch = scratchFolder.path().string();
 
     std::vector<double> ms[2], mb[2], threads[2];
     const Subject* subjects[2] = {&game, &bare};
@@ -209,7 +207,6 @@ int main(int argc, char** argv)
         }
     }
     XCloseDisplay(dpy);
-    std::filesystem::remove_all(scratch);
 
     const double gameMs = median(ms[0]), bareMs = median(ms[1]);
     const double gameMb = median(mb[0]), bareMb = median(mb[1]);

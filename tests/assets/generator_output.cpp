@@ -11,6 +11,7 @@
 
 #include "PictureTable.h"
 #include "assets/Assets.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +20,8 @@ TEST(Generator, RedrawsEveryEmbeddedPictureTheSame)
 #ifndef LOVEC_DRAW_ASSETS
     GTEST_SKIP() << "the generator is not built with this test";
 #else
-    fs::path dir = fs::temp_directory_path() / ("lovec-art-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    ScratchFolder scratch("lovec-art");
+    const fs::path& dir = scratch.path();
     const std::string cmd = std::string("\"") + LOVEC_DRAW_ASSETS + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     for (const ExpectedPicture& want : expectedPictures()) {

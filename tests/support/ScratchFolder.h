@@ -1,18 +1,21 @@
 #pragma once
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
-// A fresh folder of its own under the system's temporary folder, removed with everything in it
-// when the object goes. With enter(), it is the current directory until then.
+// A fresh folder of its own (made exclusively, under the system's temporary folder unless another
+// is named), removed with everything in it when the object goes. With enter(), it is the current
+// directory until then.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& prefix = "lovec")
+    explicit ScratchFolder(const std::string& prefix = "lovec",
+                           const std::filesystem::path& parent = std::filesystem::temp_directory_path())
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        std::string tmpl = (parent / (prefix + "-XXXXXX")).string();
         if (!mkdtemp(tmpl.data()))
             throw std::system_error(errno, std::generic_category(), "mkdtemp");
         path_ = tmpl;
