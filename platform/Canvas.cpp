@@ -469,10 +469,23 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
 void Canvas::measureText(const std::string& utf8, const Font& font, int& width, int& height)
 {
     // Shaping text is dear and labels are measured at every caption change (the level clock's ten
-    // times a second), while the same few hundred texts come back: sizes are kept per font and text.
-    static std::unordered_map<std::string, std::pair<int, int>> sizes;
-    std::string key = textKey(utf8, font);
-    if (auto it = sizes.find(key); it != sizes.end()) {
+    // times a second), while the same few hundred texts come back: sizes are kept per font and
+    // text, looked up without building a key (a window uses only a handful of fonts).
+    struct SizesInFont {
+        Font font;
+        std::unordered_map<std::string, std::pair<int, int>> sizes;
+    };
+    static std::vector<SizesInFont> fonts;
+    auto inFont = std::find_if(fonts.begin(), fonts.end(), [&](const SizesInFont& f) {
+        return f.font.height == font.height && f.font.bold == font.bold && f.font.italic == font.italic &&
+               f.font.family == font.family;
+    });
+    if (inFont == fonts.end()) {
+        fonts.push_back({font, {}});
+        inFont = fonts.end() - 1;
+    }
+    auto& sizes = inFont->sizes;
+    if (auto it = sizes.find(utf8); it != sizes.end()) {
         width = it->second.first;
         height = it->second.second;
         return;
@@ -484,7 +497,7 @@ void Canvas::measureText(const std::string& utf8, const Font& font, int& width, 
         TTF_SizeUTF8(ttf, utf8.c_str(), &width, &height);
     if (sizes.size() >= 4096)
         sizes.clear();
-    sizes.emplace(std::move(key), std::make_pair(width, height));
+    sizes.emplace(utf8, std::make_pair(width, height));
 }
 
 }

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Panels, Wood,
                          ::testing::Values(WoodCase{"panel_prave.jpg", "right", 0.30, 0.55},
                                            WoodCase{"panel_dole.jpg", "bottom", 0.30, 0.55},
                                            WoodCase{"vysledky.jpg", "results", 0.06, 0.16}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
 
 // The results rows are olive, silver, maroon and white on the dark wood, the headers black:
 // white and silver must stand out clearly, and black must still read.
