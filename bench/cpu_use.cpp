@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "Measure.h"
-#include "PrivateXServer.h"
+#include "ProcessCpu.h"
+#include "support/PrivateXServer.h"
 #include "Program.h"
 #include "game/Unit1.h"
 #include "platform/Application.h"

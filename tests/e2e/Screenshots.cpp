@@ -121,3 +121,8 @@ void saveShot(const plat::RgbImage& shot, const std::string& name)
     imagefile::writeBmp((std::filesystem::path(LOVEC_ARTEFACTS) / name).string(),
                         {shot.width, shot.height, 3, shot.rgb.data(), shot.rgb.size()});
 }
+
+bool startScreenDrawn(const plat::RgbImage& shot)
+{
+    return countNear(shot, {0, 0, 600, 500}, kMeadow, 0) > 600u * 500 / 2 && countNear(shot, {640, 20, 250, 320}, kMaroon, 40) > 200u;
+}

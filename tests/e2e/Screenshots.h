@@ -15,6 +15,9 @@
 std::optional<std::pair<int, int>> findSprite(const plat::RgbImage& shot, const plat::Picture& sprite,
                                               std::optional<std::pair<int, int>> near = std::nullopt);
 
+constexpr plat::Color kMeadow{205, 223, 164};
+constexpr plat::Color kMaroon{128, 0, 0};
+
 size_t countNear(const plat::RgbImage& shot, plat::Rect r, plat::Color c, int tolerance);
 bool sameRegion(const plat::RgbImage& a, const plat::RgbImage& b, plat::Rect r);
 plat::RgbImage crop(const plat::RgbImage& shot, plat::Rect r);
@@ -24,3 +27,5 @@ plat::RgbImage shrinkBlocks(const plat::RgbImage& shot, int factor);
 
 // Keeps a screenshot among the test run's artefacts, as a BMP file of that name.
 void saveShot(const plat::RgbImage& shot, const std::string& name);
+// Whether the shot shows the start screen: the meadow and the maroon texts of the right panel.
+bool startScreenDrawn(const plat::RgbImage& shot);

@@ -21,30 +21,11 @@ Display* dpy(void* d) { return static_cast<Display*>(d); }
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 }
 
-X11Session::X11Session(int screenWidth, int screenHeight)
+X11Session::X11Session(int screenWidth, int screenHeight) : server_(screenWidth, screenHeight)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
+    if (!server_.ok())
         return;
-    server_ = fork();
-    if (server_ == 0) {
-        close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 2);
-        const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty())
-        return;
-    name_ = ":" + number;
+    name_ = server_.display();
     display_ = XOpenDisplay(name_.c_str());
     XSetErrorHandler(ignoreXErrors);
 }
@@ -53,10 +34,6 @@ X11Session::~X11Session()
 {
     if (display_)
         XCloseDisplay(dpy(display_));
-    if (server_ > 0) {
-        kill(server_, SIGTERM);
-        waitpid(server_, nullptr, 0);
-    }
 }
 
 unsigned long X11Session::findWindow(unsigned long root, const std::string& title)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Types.h"
+#include "support/PrivateXServer.h"
 
 // A private X server (Xvfb, no window manager) for one test, and what a test needs of it: find a
 // window by its title, read its place and client area, send it the window manager's close request,
@@ -43,7 +44,7 @@ public:
 
 private:
     unsigned long findWindow(unsigned long root, const std::string& title);
-    pid_t server_ = -1;
+    PrivateXServer server_;
     void* display_ = nullptr;
     std::string name_;
 };

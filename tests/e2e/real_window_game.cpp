@@ -16,14 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr plat::Color kMeadow{205, 223, 164};
-constexpr plat::Color kMaroon{128, 0, 0};
-
-bool startScreenDrawn(const plat::RgbImage& shot)
-{
-    return countNear(shot, {0, 0, 600, 500}, kMeadow, 0) > 600u * 500 / 2 && countNear(shot, {640, 20, 250, 320}, kMaroon, 40) > 200u;
-}
-
 bool anySprite(const plat::RgbImage& shot, std::initializer_list<const char*> names)
 {
     for (const char* name : names)

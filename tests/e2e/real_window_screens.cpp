@@ -18,14 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr plat::Color kMeadow{205, 223, 164};
-constexpr plat::Color kMaroon{128, 0, 0};
-
-bool startScreenDrawn(const plat::RgbImage& shot)
-{
-    return countNear(shot, {0, 0, 600, 500}, kMeadow, 0) > 600u * 500 / 2 && countNear(shot, {640, 20, 250, 320}, kMaroon, 40) > 200u;
-}
-
 bool hasSize(X11Session& x, unsigned long window, int width, int height)
 {
     int w = 0, h = 0;
