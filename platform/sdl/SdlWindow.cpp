@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -74,6 +75,8 @@ void SdlWindow::create()
     const int width = std::max(1, static_cast<int>(form_.ClientWidth));
     const int height = std::max(1, static_cast<int>(form_.ClientHeight));
     scale_ = backend_.scaleFor(form_.Left, form_.Top, width, height);
+    frameWidth_ = width;
+    frameHeight_ = height;
     // No high-DPI flag: a window pixel is a screen pixel, and the scaling is ours.
     window_ = SDL_CreateWindow(form_.Caption.get().c_str(), form_.Left, form_.Top, width * scale_, height * scale_,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
@@ -128,7 +131,9 @@ void SdlWindow::setClientSize(int width, int height)
 {
     if (!window_ || applyingWindowPlace_)
         return;
-    const SDL_Rect size{0, 0, std::max(1, width) * scale_, std::max(1, height) * scale_};
+    frameWidth_ = std::max(1, width);
+    frameHeight_ = std::max(1, height);
+    const SDL_Rect size{0, 0, frameWidth_ * scale_, frameHeight_ * scale_};
     if (fullscreen_) {
         // The screen stays covered; the window takes the size when fullscreen ends.
         windowed_.w = size.w;
@@ -234,7 +239,14 @@ SdlWindow::Placement SdlWindow::placement() const
     int w = 0, h = 0;
     if (window_)
         SDL_GetWindowSize(window_, &w, &h);
-    return place(w, h, form_.ClientWidth, form_.ClientHeight, scale_);
+    return place(w, h, frameWidth_, frameHeight_, factorCap());
+}
+
+int SdlWindow::factorCap() const
+{
+    // Fullscreen keeps the desktop's factor; a window the user made larger shows the frame as
+    // large as it fits.
+    return fullscreen_ ? scale_ : std::numeric_limits<int>::max();
 }
 
 void SdlWindow::toClient(int& x, int& y) const
@@ -269,9 +281,8 @@ Canvas& SdlWindow::softwareCanvas()
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface)
         throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
-    const int width = std::max(1, static_cast<int>(form_.ClientWidth));
-    const int height = std::max(1, static_cast<int>(form_.ClientHeight));
-    const Placement p = place(surface->w, surface->h, width, height, scale_);
+    const int width = frameWidth_, height = frameHeight_;
+    const Placement p = place(surface->w, surface->h, width, height, factorCap());
     const bool direct = p.factor == 1 && surface->w == width && surface->h == height;
     const bool frameFits = direct || (frame_ && frame_->w == width && frame_->h == height);
     if (stale_ || surface != surface_ || direct != direct_ || !frameFits || !canvas_) {
@@ -307,8 +318,7 @@ Canvas& SdlWindow::softwareCanvas()
 
 Canvas& SdlWindow::gpuCanvas()
 {
-    const int width = std::max(1, static_cast<int>(form_.ClientWidth));
-    const int height = std::max(1, static_cast<int>(form_.ClientHeight));
+    const int width = frameWidth_, height = frameHeight_;
     if (!target_ || targetWidth_ != width || targetHeight_ != height) {
         if (target_)
             SDL_DestroyTexture(target_);
@@ -345,7 +355,7 @@ void SdlWindow::presentSoftware()
         for (const Rect& r : form_.paintedAreas())
             rects.push_back({r.left, r.top, r.width, r.height});
     } else {
-        const Placement p = place(surface_->w, surface_->h, frame_->w, frame_->h, scale_);
+        const Placement p = place(surface_->w, surface_->h, frame_->w, frame_->h, factorCap());
         const bool lock = SDL_MUSTLOCK(surface_);
         if (lock && SDL_LockSurface(surface_) != 0)
             return;
@@ -381,7 +391,7 @@ void SdlWindow::presentGpu()
         SDL_RenderClear(renderer_);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        const Placement p = place(w, h, targetWidth_, targetHeight_, scale_);
+        const Placement p = place(w, h, targetWidth_, targetHeight_, factorCap());
         SDL_Rect dst{p.left, p.top, targetWidth_ * p.factor, targetHeight_ * p.factor};
         SDL_RenderCopy(renderer_, target_, nullptr, &dst);
     }

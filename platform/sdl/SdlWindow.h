@@ -17,10 +17,12 @@ class SdlBackend;
 // A form's real window. The SDL window itself is made when the form is first shown, so a window
 // that stays hidden costs nothing.
 //
-// The form's client area is the logical frame: every rule works on it. The window shows it scaled
-// by a whole factor (nearest neighbour), centred on the button-face colour. The factor is the
-// desktop's scale, never more than fits; a window resized by the user gets the logical size
-// window size / factor, so the frame fills it again up to less than one factor's pixels.
+// The form's client area as the program sets it is the logical frame: every rule works on it. The
+// window shows it scaled by a whole factor (nearest neighbour), centred on the button-face colour.
+// The factor is the desktop's scale, never more than fits. A window resized by the user shows the
+// frame at the largest whole factor that fits it (from the top left when even one does not fit),
+// and the form's client size follows the window (window size / desktop factor), so that the
+// program's next assignment of its size gives the window back its own.
 //
 // A frame repaints only what changed, so the picture must outlive a frame. In software (the
 // default) the client area is painted straight into the window's memory when shown at factor 1
@@ -71,6 +73,7 @@ public:
 private:
     void create();
     Placement placement() const;
+    int factorCap() const;
     Canvas& softwareCanvas();
     Canvas& gpuCanvas();
     void releaseDrawing();
@@ -81,6 +84,7 @@ private:
     SdlBackend& backend_;
     SDL_Window* window_ = nullptr;
     int scale_ = 1;
+    int frameWidth_ = 1, frameHeight_ = 1;  // the logical frame: the client size the program set
     bool gpu_ = false;
     bool applyingWindowPlace_ = false;  // the form takes the size or place the window manager gave
     bool fullscreen_ = false;

@@ -55,6 +55,38 @@ TEST(RealWindowScreens, AUserResizeIsUndoneByTheNextLevelStart)
     EXPECT_TRUE(waitFor([&] { return hunterShows(x.capture(form1)); })) << "and the level runs";
 }
 
+TEST(RealWindowScreens, AWindowMadeLargerByHandShowsTheGameAsLargeAsItFitsCentred)
+{
+    X11Session x(3840, 2160);
+    if (!x.ok())
+        GTEST_SKIP() << "no Xvfb";
+    ScratchFolder dir("lovec-e2e");
+    GameProcess game(x.displayName(), dir.path(), {{"LOVEC_SCALE", "1"}});
+    const unsigned long form1 = x.waitWindow("Form1");
+    ASSERT_NE(form1, 0u);
+    const plat::RgbImage plain = x.settledCapture(form1, startScreenDrawn);
+    ASSERT_FALSE(plain.rgb.empty());
+
+    // Room for twice the game, with 100 and 60 pixels to spare around it.
+    x.xdotool("windowsize " + std::to_string(form1) + " 1900 1460");
+    ASSERT_TRUE(waitFor([&] { return hasSize(x, form1, 1900, 1460); }));
+    const plat::Rect game2x{50, 30, 1800, 1400};
+    const plat::RgbImage large = x.settledCapture(form1, [&](const plat::RgbImage& s) {
+        return s.width == 1900 && startScreenDrawn(shrinkBlocks(crop(s, game2x), 2));
+    });
+    save(large, "enlarged-by-hand.bmp");
+    ASSERT_FALSE(large.rgb.empty()) << "the game in whole 2 x 2 blocks, centred";
+    const plat::RgbImage shrunk = shrinkBlocks(crop(large, game2x), 2);
+    EXPECT_TRUE(sameRegion(shrunk, plain, {0, 0, 900, 700})) << "the picture is the unscaled one, doubled";
+    EXPECT_EQ(countNear(large, {0, 0, 50, 1460}, plat::clBtnFace, 0), 50u * 1460) << "button face around it";
+    EXPECT_EQ(countNear(large, {0, 0, 1900, 30}, plat::clBtnFace, 0), 1900u * 30);
+
+    // The start button at 250, 550, 66 x 46 in the game's own pixels.
+    x.xdotool("mousemove --window " + std::to_string(form1) + " 616 1176 click 1");
+    EXPECT_TRUE(waitFor([&] { return hasSize(x, form1, 900, 700); })) << "the level start gives the window 900 x 700 back";
+    EXPECT_TRUE(waitFor([&] { return hunterShows(x.capture(form1)); })) << "and the level runs";
+}
+
 TEST(RealWindowScreens, AHighDensityDesktopShowsTheGameAtTwiceTheSizeExactly)
 {
     X11Session x(3840, 2160);

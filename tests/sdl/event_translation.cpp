@@ -234,6 +234,37 @@ TEST(SdlScaling, TheFrameIsShownInWholeBlocksAndClicksMapBack)
     EXPECT_EQ(clickAt(599, 399), std::pair(299, 199));
 }
 
+TEST(SdlScaling, AWindowTheUserEnlargesShowsTheFrameAsLargeAsItFitsCentred)
+{
+    DummyDesktop desk(1);
+    Dot* dot = desk.form->add<Dot>("Dot");
+    dot->Left = 5;
+    dot->Top = 7;
+    dot->Width = 1;
+    dot->Height = 1;
+    // Twice the frame and some: 40 and 20 pixels left over, shared on both sides.
+    SDL_SetWindowSize(desk.window().sdlWindow(), 640, 420);
+    desk.translated();
+    desk.app->processPending();
+    EXPECT_EQ(desk.form->ClientWidth, 640) << "the form's size follows the window";
+    const plat::Color red{200, 0, 0};
+    for (auto [x, y] : {std::pair{30, 24}, {31, 24}, {30, 25}, {31, 25}})
+        EXPECT_EQ(desk.windowPixel(x, y), red) << x << ", " << y;
+    for (auto [x, y] : {std::pair{29, 24}, {32, 24}, {30, 23}, {30, 26}, {0, 0}, {639, 419}, {19, 9}})
+        EXPECT_EQ(desk.windowPixel(x, y), plat::clBtnFace) << x << ", " << y;
+    const auto events = mouse(desk.translate(button(desk.id(), SDL_BUTTON_LEFT, SDL_MOUSEBUTTONDOWN, 31, 25)));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(std::pair(events[0].x, events[0].y), std::pair(5, 7));
+
+    // The program's own size gives the window back its size at the desktop's factor.
+    desk.form->ClientWidth = 300;
+    desk.form->ClientHeight = 200;
+    desk.translated();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(desk.window().sdlWindow(), &width, &height);
+    EXPECT_EQ(std::pair(width, height), std::pair(300, 200));
+}
+
 TEST(SdlFullscreen, F11CoversTheScreenWithTheFrameCentredAndBack)
 {
     DummyDesktop desk(2);
