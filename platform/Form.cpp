@@ -155,13 +155,6 @@ Control* Form::controlAt(int x, int y) const
 
 namespace {
 
-Rect intersect(const Rect& a, const Rect& b)
-{
-    const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
-    const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
 Rect unite(const Rect& a, const Rect& b)
 {
     const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);

@@ -31,6 +31,15 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// The part two rectangles share (of zero width or height when none).
+inline Rect intersect(const Rect& a, const Rect& b)
+{
+    const int left = a.left > b.left ? a.left : b.left, top = a.top > b.top ? a.top : b.top;
+    const int right = a.right() < b.right() ? a.right() : b.right();
+    const int bottom = a.bottom() < b.bottom() ? a.bottom() : b.bottom();
+    return {left, top, right > left ? right - left : 0, bottom > top ? bottom - top : 0};
+}
+
 // Keys that are not typed characters; typed characters arrive as text.
 enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, Other };
 

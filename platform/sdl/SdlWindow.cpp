@@ -19,7 +19,8 @@ namespace {
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// Copies the frame's area r into the window's memory, each pixel as a factor × factor block.
+// Copies the frame's area r (within the frame) into the window's memory, each pixel as a
+// factor × factor block.
 void scaleArea(SDL_Surface* frame, const Rect& r, SDL_Surface* window, const SdlWindow::Placement& p)
 {
     const int f = p.factor;
@@ -359,7 +360,12 @@ void SdlWindow::presentSoftware()
         const bool lock = SDL_MUSTLOCK(surface_);
         if (lock && SDL_LockSurface(surface_) != 0)
             return;
-        for (const Rect& r : form_.paintedAreas()) {
+        for (const Rect& painted : form_.paintedAreas()) {
+            // The form's client area may reach past the frame (a window the user enlarged): only
+            // the frame's part is shown.
+            const Rect r = intersect(painted, {0, 0, frame_->w, frame_->h});
+            if (r.width == 0 || r.height == 0)
+                continue;
             scaleArea(frame_, r, surface_, p);
             rects.push_back({p.left + r.left * p.factor, p.top + r.top * p.factor, r.width * p.factor, r.height * p.factor});
         }
