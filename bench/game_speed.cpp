@@ -159,7 +159,7 @@ int main(int argc, char** argv)
     // and the best game say more than the mean.
     std::sort(ratios.begin(), ratios.end());
     std::printf("game speed over %d games: median %.0fx, best %.0fx, all together %.0fx real time (virtual game "
-                "seconds per CPU second; goal >= 20000x)\n",
+                "seconds per CPU second; goal >= 150000x)\n",
                 games, ratios[ratios.size() / 2], ratios.back(), virtualMs / 1000.0 / cpu);
 
     {
