@@ -32,6 +32,25 @@ bool hunterShows(const plat::RgbImage& shot)
 
 void save(const plat::RgbImage& shot, const std::string& name) { saveShot(shot, name); }
 
+// The game's window once it shows the start screen (that screen into shot), or 0.
+unsigned long startScreenWindow(X11Session& x, plat::RgbImage& shot)
+{
+    const unsigned long form1 = x.waitWindow("Form1");
+    if (form1)
+        shot = x.settledCapture(form1, startScreenDrawn);
+    return shot.rgb.empty() ? 0 : form1;
+}
+
+// A click at window pixel (x, y) on the start button: the level start gives the window its
+// 900 x 700 back, and the level runs.
+void startLevelGivesTheWindowBack(X11Session& x, unsigned long form1, int clickX, int clickY)
+{
+    x.xdotool("mousemove --window " + std::to_string(form1) + " " + std::to_string(clickX) + " " +
+              std::to_string(clickY) + " click 1");
+    EXPECT_TRUE(waitFor([&] { return hasSize(x, form1, 900, 700); })) << "the level start gives the window 900 x 700 back";
+    EXPECT_TRUE(waitFor([&] { return hunterShows(x.capture(form1)); })) << "and the level runs";
+}
+
 TEST(RealWindowScreens, AUserResizeIsUndoneByTheNextLevelStart)
 {
     X11Session x;
@@ -39,9 +58,9 @@ TEST(RealWindowScreens, AUserResizeIsUndoneByTheNextLevelStart)
         GTEST_SKIP() << "no Xvfb";
     ScratchFolder dir("lovec-e2e");
     GameProcess game(x.displayName(), dir.path());
-    const unsigned long form1 = x.waitWindow("Form1");
+    plat::RgbImage start;
+    const unsigned long form1 = startScreenWindow(x, start);
     ASSERT_NE(form1, 0u);
-    ASSERT_FALSE(x.settledCapture(form1, startScreenDrawn).rgb.empty());
 
     // Smaller, with the start button still inside.
     x.xdotool("windowsize " + std::to_string(form1) + " 800 620");
@@ -50,9 +69,8 @@ TEST(RealWindowScreens, AUserResizeIsUndoneByTheNextLevelStart)
     save(resized, "resized.bmp");
     EXPECT_GT(countNear(resized, {0, 0, 600, 500}, kMeadow, 0), 600u * 500 / 2) << "the window shows the game's top left";
 
-    x.xdotool("mousemove --window " + std::to_string(form1) + " 283 573 click 1");
-    EXPECT_TRUE(waitFor([&] { return hasSize(x, form1, 900, 700); })) << "the level start gives the window 900 x 700 back";
-    EXPECT_TRUE(waitFor([&] { return hunterShows(x.capture(form1)); })) << "and the level runs";
+    // The start button at 250, 550, 66 x 46 in the game's own pixels.
+    startLevelGivesTheWindowBack(x, form1, 283, 573);
 }
 
 TEST(RealWindowScreens, AWindowMadeLargerByHandShowsTheGameAsLargeAsItFitsCentred)
@@ -62,10 +80,9 @@ TEST(RealWindowScreens, AWindowMadeLargerByHandShowsTheGameAsLargeAsItFitsCentre
         GTEST_SKIP() << "no Xvfb";
     ScratchFolder dir("lovec-e2e");
     GameProcess game(x.displayName(), dir.path(), {{"LOVEC_SCALE", "1"}});
-    const unsigned long form1 = x.waitWindow("Form1");
+    plat::RgbImage plain;
+    const unsigned long form1 = startScreenWindow(x, plain);
     ASSERT_NE(form1, 0u);
-    const plat::RgbImage plain = x.settledCapture(form1, startScreenDrawn);
-    ASSERT_FALSE(plain.rgb.empty());
 
     // Room for twice the game, with 100 and 60 pixels to spare around it.
     x.xdotool("windowsize " + std::to_string(form1) + " 1900 1460");
@@ -81,10 +98,7 @@ TEST(RealWindowScreens, AWindowMadeLargerByHandShowsTheGameAsLargeAsItFitsCentre
     EXPECT_EQ(countNear(large, {0, 0, 50, 1460}, plat::clBtnFace, 0), 50u * 1460) << "button face around it";
     EXPECT_EQ(countNear(large, {0, 0, 1900, 30}, plat::clBtnFace, 0), 1900u * 30);
 
-    // The start button at 250, 550, 66 x 46 in the game's own pixels.
-    x.xdotool("mousemove --window " + std::to_string(form1) + " 616 1176 click 1");
-    EXPECT_TRUE(waitFor([&] { return hasSize(x, form1, 900, 700); })) << "the level start gives the window 900 x 700 back";
-    EXPECT_TRUE(waitFor([&] { return hunterShows(x.capture(form1)); })) << "and the level runs";
+    startLevelGivesTheWindowBack(x, form1, 50 + 283 * 2, 30 + 573 * 2);  // the start button, doubled
 }
 
 TEST(RealWindowScreens, AHighDensityDesktopShowsTheGameAtTwiceTheSizeExactly)

@@ -210,51 +210,65 @@ TEST(SdlRepaint, ExposeAndTargetResetRepaintEveryWindowConcerned)
     EXPECT_TRUE(other->needsPaint());
 }
 
-TEST(SdlScaling, TheFrameIsShownInWholeBlocksAndClicksMapBack)
+namespace {
+
+// One red client pixel at (5, 7).
+void addDot(DummyDesktop& desk)
 {
-    DummyDesktop desk(2);
     Dot* dot = desk.form->add<Dot>("Dot");
     dot->Left = 5;
     dot->Top = 7;
     dot->Width = 1;
     dot->Height = 1;
-    desk.app->processPending();
-    const plat::Color red{200, 0, 0};
-    for (auto [x, y] : {std::pair{10, 14}, {11, 14}, {10, 15}, {11, 15}})
-        EXPECT_EQ(desk.windowPixel(x, y), red) << x << ", " << y;
-    for (auto [x, y] : {std::pair{9, 14}, {12, 14}, {10, 13}, {10, 16}})
-        EXPECT_EQ(desk.windowPixel(x, y), plat::clBtnFace) << x << ", " << y;
+}
 
-    auto clickAt = [&](int x, int y) {
-        const auto events = mouse(desk.translate(button(desk.id(), SDL_BUTTON_LEFT, SDL_MOUSEBUTTONDOWN, x, y)));
-        return events.size() == 1 ? std::pair{events[0].x, events[0].y} : std::pair{-999, -999};
-    };
-    EXPECT_EQ(clickAt(0, 0), std::pair(0, 0));
-    EXPECT_EQ(clickAt(11, 15), std::pair(5, 7));
-    EXPECT_EQ(clickAt(599, 399), std::pair(299, 199));
+// The dot shows as one factor x factor block at window pixel (left, top), button face around it.
+void expectDotBlock(const DummyDesktop& desk, int left, int top, int factor)
+{
+    const plat::Color red{200, 0, 0};
+    for (int y = top - 1; y <= top + factor; ++y)
+        for (int x = left - 1; x <= left + factor; ++x) {
+            const bool inside = x >= left && x < left + factor && y >= top && y < top + factor;
+            const bool corner = (x < left || x >= left + factor) && (y < top || y >= top + factor);
+            if (corner)
+                continue;
+            EXPECT_EQ(desk.windowPixel(x, y), inside ? red : plat::clBtnFace) << x << ", " << y;
+        }
+}
+
+// The client position a left press at window pixel (x, y) reaches the form at.
+std::pair<int, int> clickAt(DummyDesktop& desk, int x, int y)
+{
+    const auto events = mouse(desk.translate(button(desk.id(), SDL_BUTTON_LEFT, SDL_MOUSEBUTTONDOWN, x, y)));
+    return events.size() == 1 ? std::pair{events[0].x, events[0].y} : std::pair{-999, -999};
+}
+
+}
+
+TEST(SdlScaling, TheFrameIsShownInWholeBlocksAndClicksMapBack)
+{
+    DummyDesktop desk(2);
+    addDot(desk);
+    desk.app->processPending();
+    expectDotBlock(desk, 10, 14, 2);
+    EXPECT_EQ(clickAt(desk, 0, 0), std::pair(0, 0));
+    EXPECT_EQ(clickAt(desk, 11, 15), std::pair(5, 7));
+    EXPECT_EQ(clickAt(desk, 599, 399), std::pair(299, 199));
 }
 
 TEST(SdlScaling, AWindowTheUserEnlargesShowsTheFrameAsLargeAsItFitsCentred)
 {
     DummyDesktop desk(1);
-    Dot* dot = desk.form->add<Dot>("Dot");
-    dot->Left = 5;
-    dot->Top = 7;
-    dot->Width = 1;
-    dot->Height = 1;
+    addDot(desk);
     // Twice the frame and some: 40 and 20 pixels left over, shared on both sides.
     SDL_SetWindowSize(desk.window().sdlWindow(), 640, 420);
     desk.translated();
     desk.app->processPending();
     EXPECT_EQ(desk.form->ClientWidth, 640) << "the form's size follows the window";
-    const plat::Color red{200, 0, 0};
-    for (auto [x, y] : {std::pair{30, 24}, {31, 24}, {30, 25}, {31, 25}})
-        EXPECT_EQ(desk.windowPixel(x, y), red) << x << ", " << y;
-    for (auto [x, y] : {std::pair{29, 24}, {32, 24}, {30, 23}, {30, 26}, {0, 0}, {639, 419}, {19, 9}})
+    expectDotBlock(desk, 30, 24, 2);
+    for (auto [x, y] : {std::pair{0, 0}, {639, 419}, {19, 9}})
         EXPECT_EQ(desk.windowPixel(x, y), plat::clBtnFace) << x << ", " << y;
-    const auto events = mouse(desk.translate(button(desk.id(), SDL_BUTTON_LEFT, SDL_MOUSEBUTTONDOWN, 31, 25)));
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(std::pair(events[0].x, events[0].y), std::pair(5, 7));
+    EXPECT_EQ(clickAt(desk, 31, 25), std::pair(5, 7));
 
     // The program's own size gives the window back its size at the desktop's factor.
     desk.form->ClientWidth = 300;
