@@ -238,8 +238,8 @@ struct Canvas::Impl {
     // Copies the part of a picture at (x, y) that falls within the clip into the surface.
     void copyPicture(SDL_Surface* surface, const SurfacePicture& pic, int x, int y, bool keyed) const
     {
-        const int left = std::max(x, clip.left), right = std::min(x + pic.width, clip.right());
-        const int top = std::max(y, clip.top), bottom = std::min(y + pic.height, clip.bottom());
+        const Rect shown = intersect({x, y, pic.width, pic.height}, clip);
+        const int left = shown.left, right = shown.right(), top = shown.top, bottom = shown.bottom();
         if (left >= right || top >= bottom)
             return;
         auto* base = static_cast<uint8_t*>(surface->pixels);
@@ -328,9 +328,8 @@ void Canvas::fillRect(const Rect& r, Color c)
         return;
     if (surface_) {
         // Plain stores: SDL's own fill bypasses the cache and costs several times as much.
-        const Rect& k = impl_->clip;
-        const int left = std::max(r.left, k.left), right = std::min(r.right(), k.right());
-        const int top = std::max(r.top, k.top), bottom = std::min(r.bottom(), k.bottom());
+        const Rect filled = intersect(r, impl_->clip);
+        const int left = filled.left, right = filled.right(), top = filled.top, bottom = filled.bottom();
         if (left >= right || top >= bottom)
             return;
         const uint32_t pixel = SDL_MapRGB(surface_->format, c.r, c.g, c.b);
@@ -396,7 +395,6 @@ void Canvas::bevel(const Rect& r, Color topLeft, Color bottomRight, Color innerT
     line(l + 1, b - 1, rt - 1, b - 1, innerBottomRight);
     line(rt - 1, t + 1, rt - 1, b - 1, innerBottomRight);
 }
-
 
 void Canvas::drawPicture(const Picture& picture, int x, int y, bool transparent)
 {

@@ -50,7 +50,6 @@ public:
     static void measureText(const std::string& utf8, const Font& font, int& width, int& height);
 
 private:
-    SDL_Renderer* renderer() const { return renderer_; }
     void drawPictureAs(const Picture& picture, int x, int y, bool transparent, bool grey);
 
     struct Impl;

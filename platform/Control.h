@@ -24,6 +24,9 @@ public:
 
     // Painting and input, called by the form.
     virtual void paint(Canvas& canvas) = 0;
+    // The client pixels its painting covers whole, so that nothing under it needs painting first;
+    // empty unless a control knows it paints every pixel of a part of itself.
+    virtual Rect opaqueArea() const { return {}; }
     virtual bool canFocus() const { return false; }
     virtual void mouseDown(int /*x*/, int /*y*/) {}  // client coordinates
     virtual void mouseUp(int /*x*/, int /*y*/, bool /*inside*/) {}

@@ -5,7 +5,6 @@
 
 #include "Application.h"
 #include "Canvas.h"
-#include "Image.h"
 #include "ScopeExit.h"
 #include "Text.h"
 
@@ -225,8 +224,7 @@ void Form::paintArea(Canvas& canvas, const Rect& area)
     canvas.setClip(area);
     std::vector<Rect> bare{area}, rest;
     for (Control* c : controls_) {
-        auto* image = dynamic_cast<Image*>(c);
-        const Rect covered = image ? image->opaqueArea() : Rect{};
+        const Rect covered = c->opaqueArea();
         if (empty(covered))
             continue;
         rest.clear();

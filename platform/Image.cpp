@@ -1,7 +1,5 @@
 #include "Image.h"
 
-#include <algorithm>
-
 #include "Canvas.h"
 
 namespace plat {
@@ -26,11 +24,7 @@ Rect Image::opaqueArea() const
     const std::shared_ptr<const plat::Picture>& pic = Picture.get();
     if (!Visible || Transparent || !pic)
         return {};
-    const int right = std::min<int>(Left + Width, Left + pic->width());
-    const int bottom = std::min<int>(Top + Height, Top + pic->height());
-    if (right <= Left || bottom <= Top)
-        return {};
-    return {Left, Top, right - Left, bottom - Top};
+    return intersect(bounds(), {Left, Top, pic->width(), pic->height()});
 }
 
 }

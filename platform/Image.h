@@ -16,8 +16,8 @@ public:
     Property<bool> Transparent{false};
 
     void paint(Canvas& canvas) override;
-    // The client pixels its painting covers whole: an opaque picture within the control; else empty.
-    Rect opaqueArea() const;
+    // An opaque picture, where it lies within the control.
+    Rect opaqueArea() const override;
 };
 
 }

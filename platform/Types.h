@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -34,10 +35,9 @@ struct Rect {
 // The part two rectangles share (of zero width or height when none).
 inline Rect intersect(const Rect& a, const Rect& b)
 {
-    const int left = a.left > b.left ? a.left : b.left, top = a.top > b.top ? a.top : b.top;
-    const int right = a.right() < b.right() ? a.right() : b.right();
-    const int bottom = a.bottom() < b.bottom() ? a.bottom() : b.bottom();
-    return {left, top, right > left ? right - left : 0, bottom > top ? bottom - top : 0};
+    const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+    const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
 // Keys that are not typed characters; typed characters arrive as text.
