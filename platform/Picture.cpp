@@ -155,4 +155,19 @@ Color Picture::pixel(int x, int y) const
     return {p[0], p[1], p[2]};
 }
 
+std::vector<uint8_t> Picture::rgbaKeyTransparent() const
+{
+    const Color key = keyColor();
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(width_) * height_ * 4);
+    for (size_t i = 0; i + 2 < rgb_.size(); i += 3) {
+        const Color c{rgb_[i], rgb_[i + 1], rgb_[i + 2]};
+        if (c == key)
+            out.insert(out.end(), {0, 0, 0, 0});
+        else
+            out.insert(out.end(), {c.r, c.g, c.b, 255});
+    }
+    return out;
+}
+
 }

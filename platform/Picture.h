@@ -25,6 +25,9 @@ public:
     const std::vector<uint8_t>& rgb() const { return rgb_; }
     Color pixel(int x, int y) const;
     Color keyColor() const { return pixel(0, height_ - 1); }
+    // The pixels as RGBA, 4 bytes each, where the key colour is fully transparent (0, 0, 0, 0) and
+    // every other pixel opaque: the picture as an icon shows it.
+    std::vector<uint8_t> rgbaKeyTransparent() const;
     enum class Format { Bmp24, Jpeg, Raw };
     Format format() const { return format_; }
     // Unique for the life of the program; caches of drawn pictures are keyed by it.

@@ -20,13 +20,10 @@ struct Rgba {
 
 std::vector<Rgba> transparentOnKey(const plat::Picture& pic)
 {
-    const plat::Color key = pic.keyColor();
+    const std::vector<uint8_t> bytes = pic.rgbaKeyTransparent();
     std::vector<Rgba> out;
-    for (int y = 0; y < pic.height(); ++y)
-        for (int x = 0; x < pic.width(); ++x) {
-            const plat::Color c = pic.pixel(x, y);
-            out.push_back(c == key ? Rgba{0, 0, 0, 0} : Rgba{c.r, c.g, c.b, 255});
-        }
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+        out.push_back({bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]});
     return out;
 }
 

@@ -159,17 +159,10 @@ void SdlBackend::setWindowIcon(const Picture& picture)
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture.width(), picture.height(), 32, SDL_PIXELFORMAT_RGBA32);
     if (!s)
         return;  // a window without an icon still works
-    const Color key = picture.keyColor();
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-        for (int x = 0; x < picture.width(); ++x) {
-            const Color c = picture.pixel(x, y);
-            row[x * 4 + 0] = c.r;
-            row[x * 4 + 1] = c.g;
-            row[x * 4 + 2] = c.b;
-            row[x * 4 + 3] = c == key ? 0 : 255;
-        }
-    }
+    const std::vector<uint8_t> rgba = picture.rgbaKeyTransparent();
+    const size_t rowBytes = static_cast<size_t>(picture.width()) * 4;
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, rgba.data() + y * rowBytes, rowBytes);
     icon_.reset(s);
     for (SdlWindow* w : events_.windows())
         w->applyIcon();
