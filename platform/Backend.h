@@ -47,10 +47,10 @@ public:
     virtual bool showsErrorBoxes() const { return true; }
     // The text of each error the loop reports, before any box shows it.
     virtual void errorReported(const std::string& /*text*/) {}
-    // A loop starts (bounded: it never waits past a given time) and ends; nested loops nest.
     // Every window of the application shows this icon (its key colour transparent), where windows
     // have icons.
     virtual void setWindowIcon(const Picture& /*picture*/) {}
+    // A loop starts (bounded: it never waits past a given time) and ends; nested loops nest.
     virtual void loopEntered(bool /*bounded*/) {}
     virtual void loopLeft() {}
 };

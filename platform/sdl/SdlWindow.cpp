@@ -95,7 +95,6 @@ void SdlWindow::create()
 
 uint32_t SdlWindow::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
-
 void SdlWindow::show(bool shown)
 {
     if (shown) {
