@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "results/FileError.h"
+#include "platform/Errors.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr auto LockPoll = std::chrono::milliseconds(20);  // short beside a save
 int64_t check(int64_t r)
 {
     if (r < 0)
-        throw FileError::fromErrno(static_cast<int>(-r));
+        throw plat::EInOutError::fromErrno(static_cast<int>(-r));
     return r;
 }
 
@@ -53,7 +53,7 @@ public:
             if (r != -EWOULDBLOCK)
                 return (void)check(r);
             if (std::chrono::steady_clock::now() >= until)
-                throw FileError::ofCode(FileError::InUse);
+                throw plat::EInOutError(plat::EInOutError::InUse);
             std::this_thread::sleep_for(LockPoll);
         }
     }
@@ -73,7 +73,7 @@ public:
         for (size_t got = 0; got < n;) {
             int64_t r = check(files_.read(fd_, buf + got, n - got));
             if (r == 0)
-                throw FileError::ofCode(FileError::ReadBeyondEnd);
+                throw plat::EInOutError(plat::EInOutError::ReadBeyondEnd);
             got += static_cast<size_t>(r);
         }
     }
@@ -90,7 +90,7 @@ public:
         for (size_t put = 0; put < n;) {
             int64_t r = check(files_.write(fd_, buf + put, n - put));
             if (r == 0)
-                throw FileError::ofCode(FileError::DiskFull);
+                throw plat::EInOutError(plat::EInOutError::DiskFull);
             put += static_cast<size_t>(r);
         }
     }
@@ -231,7 +231,7 @@ ScoreFile::Saved ScoreFile::save(const std::string& nameUtf8, int32_t prestige, 
     try {
         dir.sync();
         dir.close();
-    } catch (const FileError&) {
+    } catch (const plat::EInOutError&) {
         saved.lateError = std::current_exception();
     }
     return saved;

@@ -9,7 +9,7 @@
 #include "results/ScoreRecord.h"
 
 // The results file "data.dat" in the current directory, with "novd.dat" beside it while a save
-// builds the new table. File errors are raised as FileError. A save holds the directory's lock
+// builds the new table. File errors are raised as plat::EInOutError. A save holds the directory's lock
 // from before it reads the table until the new one is in place, and a load holds it shared, so
 // that two copies of the game never build on a table the other is replacing.
 class ScoreFile {

@@ -9,7 +9,6 @@
 #include <cerrno>
 
 #include "ScoreTestSupport.h"
-#include "results/FileError.h"
 
 namespace {
 
@@ -223,28 +222,6 @@ TEST_F(ScoreFileFailure, TableAnotherCopyHoldsIsInUseAndLeftAsItWas)
     ::close(other);
     EXPECT_EQ(save(), "");
     EXPECT_EQ(readFile("data.dat"), after);
-}
-
-TEST(FileErrorTexts, EveryErrnoIsMappedByItselfNeverTakenForAClassicCode)
-{
-    const struct {
-        int err;
-        const char* text;
-    } cases[] = {
-        {ENOENT, "File not found"},
-        {ENAMETOOLONG, "Invalid filename"}, {EINVAL, "Invalid filename"}, {ENOTDIR, "Invalid filename"},
-        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
-        {EACCES, "File access denied"}, {EPERM, "File access denied"}, {EROFS, "File access denied"},
-        {ENOSPC, "Disk full"}, {EDQUOT, "Disk full"},
-        // errno values that equal a classic code keep their own meaning.
-        {EIO, "I/O error 5"}, {ESRCH, "I/O error 3"}, {EINTR, "I/O error 4"},
-        {ENETDOWN, "I/O error 100"}, {ENETUNREACH, "I/O error 101"},
-        {EISDIR, "I/O error 21"}, {ELOOP, "I/O error 40"},
-    };
-    for (const auto& c : cases)
-        EXPECT_STREQ(FileError::fromErrno(c.err).what(), c.text) << "errno " << c.err;
-    EXPECT_STREQ(FileError::ofCode(FileError::ReadBeyondEnd).what(), "Read beyond end of file");
-    EXPECT_STREQ(FileError::ofCode(FileError::InUse).what(), "File is in use");
 }
 
 }
