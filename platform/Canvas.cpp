@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +31,8 @@ public:
             TTF_CloseFont(ttf);
         if (started_)
             TTF_Quit();
+        for (auto& [file, bytes] : files_)
+            munmap(bytes.data, bytes.size);
     }
 
     TTF_Font* get(const Font& font)
@@ -42,7 +48,11 @@ public:
         Key key{file, size, font.bold};
         if (auto it = fonts_.find(key); it != fonts_.end())
             return it->second;
-        TTF_Font* ttf = TTF_OpenFont(file.c_str(), size);
+        // Each size is a face of its own, read from the one mapping of the file: the font library
+        // reads a file through thousands of small seeks and reads, once for every size.
+        const Bytes bytes = mapped(file);
+        SDL_RWops* rw = bytes.data ? SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size)) : nullptr;
+        TTF_Font* ttf = rw ? TTF_OpenFontRW(rw, 1, size) : TTF_OpenFont(file.c_str(), size);
         if (!ttf)
             throw EFontError("Font \"" + font.family + "\" (" + file + ") cannot be opened: " + TTF_GetError());
         // The chancery has no bold face: bold is drawn by emboldening, for every family alike.
@@ -52,8 +62,35 @@ public:
     }
 
 private:
+    struct Bytes {
+        void* data = nullptr;
+        size_t size = 0;
+    };
+
+    // The file mapped for reading, or no bytes when it cannot be (then it is opened by name, and
+    // that reports what is wrong).
+    Bytes mapped(const std::string& file)
+    {
+        if (auto it = files_.find(file); it != files_.end())
+            return it->second;
+        Bytes bytes;
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < INT32_MAX) {
+            void* data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED)
+                bytes = {data, static_cast<size_t>(st.st_size)};
+        }
+        if (fd >= 0)
+            close(fd);
+        if (bytes.data)
+            files_.emplace(file, bytes);
+        return bytes;
+    }
+
     using Key = std::tuple<std::string, int, bool>;
     std::map<Key, TTF_Font*> fonts_;
+    std::map<std::string, Bytes> files_;
     bool started_ = false;
 };
 
@@ -79,15 +116,18 @@ std::string textKey(const std::string& utf8, const Font& font)
 }
 
 // A picture in a surface's pixel format, with the runs of its non-key pixels when it is drawn
-// transparent: drawing it is a row copy per run.
+// transparent: drawing it is a row copy per run. Where the surface's format is the picture's own,
+// the pixels are the picture's, not a copy.
 struct SurfacePicture {
     struct Run {
         int start, length;
     };
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    std::vector<Run> runs;                // keyed only: the opaque runs, row by row
-    std::vector<uint32_t> firstRunOfRow;  // keyed only: height + 1 entries into runs
+    const uint32_t* pixels = nullptr;
+    std::shared_ptr<const Picture> source;  // owns the pixels, when they are the picture's
+    std::vector<uint32_t> converted;        // owns them otherwise
+    std::vector<Run> runs;                  // keyed only: the opaque runs, row by row
+    std::vector<uint32_t> firstRunOfRow;    // keyed only: height + 1 entries into runs
 };
 
 // SDL_MapRGB for a format of 4 bytes a pixel (8 bits a channel, nothing lost), without a call per pixel.
@@ -95,6 +135,13 @@ inline uint32_t mapRgb(const SDL_PixelFormat* f, uint8_t r, uint8_t g, uint8_t b
 {
     return static_cast<uint32_t>(r) << f->Rshift | static_cast<uint32_t>(g) << f->Gshift |
            static_cast<uint32_t>(b) << f->Bshift | f->Amask;
+}
+
+// Whether a picture's 0xFFRRGGBB words are already pixels of the format: the top byte is its
+// alpha (opaque) or unused.
+bool takesPictureWords(const SDL_PixelFormat* f)
+{
+    return f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0 && (f->Amask == 0 || f->Amask == 0xFF000000u);
 }
 
 // A disabled glyph: the picture's lightness squeezed into pale greys.
@@ -154,10 +201,11 @@ struct Canvas::Impl {
         const int w = pic.width(), h = pic.height();
         const bool keyed = mode & Keyed;
         const Color key = pic.keyColor();
-        const std::vector<uint8_t>& rgb = pic.rgb();
-        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-        for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
-            uint8_t r = rgb[i * 3], g = rgb[i * 3 + 1], b = rgb[i * 3 + 2];
+        const uint32_t* argb = pic.argb();
+        std::vector<uint8_t> rgba(pic.pixelCount() * 4);
+        for (size_t i = 0, n = pic.pixelCount(); i < n; ++i) {
+            uint8_t r = static_cast<uint8_t>(argb[i] >> 16), g = static_cast<uint8_t>(argb[i] >> 8),
+                    b = static_cast<uint8_t>(argb[i]);
             const bool transparent = keyed && r == key.r && g == key.g && b == key.b;
             if (mode & Greyed)
                 r = g = b = greyed(r, g, b);
@@ -179,40 +227,43 @@ struct Canvas::Impl {
     {
         auto out = std::make_unique<SurfacePicture>();
         const int w = pic.width(), h = pic.height();
+        const size_t n = pic.pixelCount();
         out->width = w;
         out->height = h;
-        out->pixels.resize(static_cast<size_t>(w) * h);
-        const bool keyed = mode & Keyed;
-        const Color key = pic.keyColor();
-        const uint8_t* rgb = pic.rgb().data();
-        if (keyed)
-            out->firstRunOfRow.reserve(static_cast<size_t>(h) + 1);
+        const uint32_t* argb = pic.argb();
+        if (!(mode & Greyed) && takesPictureWords(format)) {
+            out->source = pic.shared_from_this();
+            out->pixels = argb;
+        } else {
+            out->converted.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                uint8_t r = static_cast<uint8_t>(argb[i] >> 16), g = static_cast<uint8_t>(argb[i] >> 8),
+                        b = static_cast<uint8_t>(argb[i]);
+                if (mode & Greyed)
+                    r = g = b = greyed(r, g, b);
+                out->converted[i] = mapRgb(format, r, g, b);
+            }
+            out->pixels = out->converted.data();
+        }
+        if (!(mode & Keyed))
+            return out;
+        // The key is matched on the picture's own words: a greyed picture keeps its key's pixels out.
+        const uint32_t key = argb[static_cast<size_t>(h - 1) * w];
+        out->firstRunOfRow.reserve(static_cast<size_t>(h) + 1);
         for (int y = 0; y < h; ++y) {
-            if (keyed)
-                out->firstRunOfRow.push_back(static_cast<uint32_t>(out->runs.size()));
-            int runStart = -1;
-            for (int x = 0; x <= w; ++x) {
-                bool opaque = false;
-                if (x < w) {
-                    const uint8_t* p = rgb + (static_cast<size_t>(y) * w + x) * 3;
-                    uint8_t r = p[0], g = p[1], b = p[2];
-                    opaque = !(keyed && r == key.r && g == key.g && b == key.b);
-                    if (mode & Greyed)
-                        r = g = b = greyed(r, g, b);
-                    out->pixels[static_cast<size_t>(y) * w + x] = mapRgb(format, r, g, b);
-                }
-                if (!keyed)
-                    continue;
-                if (opaque && runStart < 0)
-                    runStart = x;
-                if (!opaque && runStart >= 0) {
-                    out->runs.push_back({runStart, x - runStart});
-                    runStart = -1;
-                }
+            out->firstRunOfRow.push_back(static_cast<uint32_t>(out->runs.size()));
+            const uint32_t* row = argb + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w;) {
+                while (x < w && row[x] == key)
+                    ++x;
+                const int start = x;
+                while (x < w && row[x] != key)
+                    ++x;
+                if (x > start)
+                    out->runs.push_back({start, x - start});
             }
         }
-        if (keyed)
-            out->firstRunOfRow.push_back(static_cast<uint32_t>(out->runs.size()));
+        out->firstRunOfRow.push_back(static_cast<uint32_t>(out->runs.size()));
         return out;
     }
 
@@ -245,7 +296,7 @@ struct Canvas::Impl {
         auto* base = static_cast<uint8_t*>(surface->pixels);
         for (int row = top; row < bottom; ++row) {
             auto* dst = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * surface->pitch);
-            const uint32_t* src = pic.pixels.data() + static_cast<size_t>(row - y) * pic.width;
+            const uint32_t* src = pic.pixels + static_cast<size_t>(row - y) * pic.width;
             if (!keyed) {
                 std::memcpy(dst + left, src + (left - x), static_cast<size_t>(right - left) * 4);
                 continue;

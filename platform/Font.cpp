@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <utility>
@@ -16,17 +17,30 @@ namespace {
 struct Candidate {
     const char* family;
     const char* package;
+    // Where the package puts the face, for roman and for italic ("" when it has no such face
+    // there): the face is opened there without asking fontconfig, whose reading of its whole
+    // configuration would be a third of the game's start-up.
+    const char* roman = "";
+    const char* italic = "";
 };
 
 // The families the window descriptions name, served by fonts that Debian ships. Any other
 // family is looked up as it is.
 std::vector<Candidate> candidatesFor(const std::string& family)
 {
+    // The chancery has one face, a medium italic, which fontconfig gives for either slant.
+    constexpr const char* chorus = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrechorus-mediumitalic.otf";
     if (strcasecmp(family.c_str(), "Monotype Corsiva") == 0)
-        return {{"TeX Gyre Chorus", "fonts-texgyre"}, {"Z003", "fonts-urw-base35"}};
+        return {{"TeX Gyre Chorus", "fonts-texgyre", chorus, chorus}, {"Z003", "fonts-urw-base35"}};
     if (strcasecmp(family.c_str(), "MS Sans Serif") == 0)
-        return {{"DejaVu Sans", "fonts-dejavu-core"}};
+        return {{"DejaVu Sans", "fonts-dejavu-core", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}};
     return {{family.c_str(), nullptr}};
+}
+
+bool isFontFile(const char* path)
+{
+    struct stat st {};
+    return *path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The file of the face fontconfig matches for the family, or "" when its best match is another
@@ -74,6 +88,8 @@ std::string matchFamily(const char* family, bool italic)
 
 }
 
+std::string fontconfigFile(const std::string& family, bool italic) { return matchFamily(family.c_str(), italic); }
+
 std::string resolveFontFile(const std::string& family, bool italic)
 {
     static std::map<std::pair<std::string, bool>, std::string> cache;
@@ -83,6 +99,8 @@ std::string resolveFontFile(const std::string& family, bool italic)
 
     const std::vector<Candidate> candidates = candidatesFor(family);
     for (const Candidate& c : candidates) {
+        if (const char* known = italic ? c.italic : c.roman; isFontFile(known))
+            return cache[key] = known;
         std::string file = matchFamily(c.family, italic);
         if (!file.empty())
             return cache[key] = file;

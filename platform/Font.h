@@ -6,7 +6,7 @@
 namespace plat {
 
 // A font as a window description names it. The family is looked up through fontconfig, with the
-// substitutes below; a family that cannot be found is an EFontError at start. "Monotype Corsiva"
+// substitutes below (opened straight from where Debian's packages put them, when they are there); a family that cannot be found is an EFontError at start. "Monotype Corsiva"
 // is served by a chancery italic with Central European coverage (TeX Gyre Chorus), bold by
 // emboldening; "MS Sans Serif" by a plain sans (DejaVu Sans).
 struct Font {
@@ -20,5 +20,7 @@ struct Font {
 
 // The file fontconfig chose for a family (after substitution); raises EFontError when none.
 std::string resolveFontFile(const std::string& family, bool italic);
+// The file fontconfig alone matches for exactly that family, or "" when it has none.
+std::string fontconfigFile(const std::string& family, bool italic);
 
 }

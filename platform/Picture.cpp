@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <jpeglib.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -53,8 +54,10 @@ struct JpegJob {
     const uint8_t* data = nullptr;
     size_t size = 0;
     int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
+    std::unique_ptr<uint32_t[]> argb;
 };
+
+uint32_t argbOf(uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
 
 // Only trivially destructible locals live in this frame: a longjmp back into it skips nothing.
 bool runJpeg(JpegJob* job)
@@ -63,17 +66,18 @@ bool runJpeg(JpegJob* job)
         return false;
     jpeg_mem_src(&job->cinfo, job->data, static_cast<unsigned long>(job->size));
     jpeg_read_header(&job->cinfo, TRUE);
-    job->cinfo.out_color_space = JCS_RGB;
+    // Straight into 0xFFRRGGBB words, with the same colour conversion as to RGB bytes.
+    job->cinfo.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(&job->cinfo);
-    if (job->cinfo.output_components != 3) {
-        std::snprintf(job->err.message, sizeof job->err.message, "%d colour components", job->cinfo.output_components);
+    if (job->cinfo.output_components != 4) {
+        std::snprintf(job->err.message, sizeof job->err.message, "%d colour components", job->cinfo.num_components);
         return false;
     }
     job->width = static_cast<int>(job->cinfo.output_width);
     job->height = static_cast<int>(job->cinfo.output_height);
-    job->rgb.resize(static_cast<size_t>(job->width) * job->height * 3);
+    job->argb = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(job->width) * job->height);
     while (job->cinfo.output_scanline < job->cinfo.output_height) {
-        JSAMPROW row = job->rgb.data() + static_cast<size_t>(job->cinfo.output_scanline) * job->width * 3;
+        auto row = reinterpret_cast<JSAMPROW>(job->argb.get() + static_cast<size_t>(job->cinfo.output_scanline) * job->width);
         jpeg_read_scanlines(&job->cinfo, &row, 1);
     }
     jpeg_finish_decompress(&job->cinfo);
@@ -82,14 +86,15 @@ bool runJpeg(JpegJob* job)
 
 }
 
-std::shared_ptr<Picture> Picture::make(const std::string& name, int width, int height, Format format)
+std::shared_ptr<Picture> Picture::make(const std::string& name, int width, int height, Format format,
+                                       std::unique_ptr<uint32_t[]> pixels)
 {
     auto pic = std::make_shared<Picture>();
     pic->name_ = name;
     pic->width_ = width;
     pic->height_ = height;
     pic->format_ = format;
-    pic->rgb_.resize(static_cast<size_t>(width) * height * 3);
+    pic->argb_ = pixels ? std::move(pixels) : std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(width) * height);
     pic->id_ = nextPictureId();
     return pic;
 }
@@ -101,7 +106,7 @@ std::shared_ptr<const Picture> Picture::decode(const std::string& name, const ui
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
         SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
         SDL_Surface* loaded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
-        SDL_Surface* rgb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
+        SDL_Surface* rgb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         SDL_FreeSurface(loaded);
         if (!rgb)
             damaged(name, SDL_GetError());
@@ -110,10 +115,10 @@ std::shared_ptr<const Picture> Picture::decode(const std::string& name, const ui
             damaged(name, "it has no pixels");
         }
         auto pic = make(name, rgb->w, rgb->h, Format::Bmp24);
-        const size_t rowBytes = static_cast<size_t>(rgb->w) * 3;
+        const size_t rowBytes = static_cast<size_t>(rgb->w) * 4;
         SDL_LockSurface(rgb);
         for (int y = 0; y < rgb->h; ++y)
-            std::memcpy(pic->rgb_.data() + y * rowBytes,
+            std::memcpy(pic->argb_.get() + static_cast<size_t>(y) * rgb->w,
                         static_cast<const uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch, rowBytes);
         SDL_UnlockSurface(rgb);
         SDL_FreeSurface(rgb);
@@ -132,9 +137,7 @@ std::shared_ptr<const Picture> Picture::decode(const std::string& name, const ui
         jpeg_destroy_decompress(&job.cinfo);
         if (!ok)
             damaged(name, job.err.message);
-        auto pic = make(name, job.width, job.height, Format::Jpeg);
-        pic->rgb_ = std::move(job.rgb);
-        return pic;
+        return make(name, job.width, job.height, Format::Jpeg, std::move(job.argb));
     }
     throw EPictureError("Picture " + name + " is neither a BMP nor a JPEG picture");
 }
@@ -145,23 +148,35 @@ std::shared_ptr<const Picture> Picture::fromRgb(const std::string& name, int wid
         throw EPictureError("Picture " + name + " has " + std::to_string(rgb.size()) + " bytes for " +
                             std::to_string(width) + " x " + std::to_string(height) + " pixels");
     auto pic = make(name, width, height, Format::Raw);
-    pic->rgb_ = std::move(rgb);
+    for (size_t i = 0, n = pic->pixelCount(); i < n; ++i)
+        pic->argb_[i] = argbOf(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
     return pic;
 }
 
 Color Picture::pixel(int x, int y) const
 {
-    const uint8_t* p = &rgb_[(static_cast<size_t>(y) * width_ + x) * 3];
-    return {p[0], p[1], p[2]};
+    const uint32_t p = argb_[static_cast<size_t>(y) * width_ + x];
+    return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)};
+}
+
+std::vector<uint8_t> Picture::rgb() const
+{
+    std::vector<uint8_t> out;
+    out.reserve(pixelCount() * 3);
+    for (size_t i = 0, n = pixelCount(); i < n; ++i)
+        out.insert(out.end(), {static_cast<uint8_t>(argb_[i] >> 16), static_cast<uint8_t>(argb_[i] >> 8),
+                               static_cast<uint8_t>(argb_[i])});
+    return out;
 }
 
 std::vector<uint8_t> Picture::rgbaKeyTransparent() const
 {
     const Color key = keyColor();
     std::vector<uint8_t> out;
-    out.reserve(static_cast<size_t>(width_) * height_ * 4);
-    for (size_t i = 0; i + 2 < rgb_.size(); i += 3) {
-        const Color c{rgb_[i], rgb_[i + 1], rgb_[i + 2]};
+    out.reserve(pixelCount() * 4);
+    for (size_t i = 0, n = pixelCount(); i < n; ++i) {
+        const Color c{static_cast<uint8_t>(argb_[i] >> 16), static_cast<uint8_t>(argb_[i] >> 8),
+                      static_cast<uint8_t>(argb_[i])};
         if (c == key)
             out.insert(out.end(), {0, 0, 0, 0});
         else

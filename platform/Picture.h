@@ -9,9 +9,10 @@
 
 namespace plat {
 
-// A decoded picture: 24-bit RGB pixels at natural size. Drawn transparent, its key colour is the
-// colour of its bottom-left pixel.
-class Picture {
+// A decoded picture at natural size, each pixel a 32-bit 0xFFRRGGBB: the form a window's memory
+// takes, so that drawing needs no conversion. Drawn transparent, its key colour is the colour of
+// its bottom-left pixel.
+class Picture : public std::enable_shared_from_this<Picture> {
 public:
     // Decodes a 24-bit BMP (through SDL) or a JPEG (through libjpeg's decompression interface),
     // told apart by their first bytes. A damaged, truncated or unknown picture raises EPictureError
@@ -22,7 +23,10 @@ public:
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& rgb() const { return rgb_; }
+    const uint32_t* argb() const { return argb_.get(); }
+    size_t pixelCount() const { return static_cast<size_t>(width_) * height_; }
+    // The pixels as RGB, 3 bytes each, row by row.
+    std::vector<uint8_t> rgb() const;
     Color pixel(int x, int y) const;
     Color keyColor() const { return pixel(0, height_ - 1); }
     // The pixels as RGBA, 4 bytes each, where the key colour is fully transparent (0, 0, 0, 0) and
@@ -34,11 +38,12 @@ public:
     uint64_t id() const { return id_; }
 
 private:
-    static std::shared_ptr<Picture> make(const std::string& name, int width, int height, Format format);
+    static std::shared_ptr<Picture> make(const std::string& name, int width, int height, Format format,
+                                         std::unique_ptr<uint32_t[]> pixels = nullptr);
     uint64_t id_ = 0;
     std::string name_;
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> rgb_;
+    std::unique_ptr<uint32_t[]> argb_;
     Format format_ = Format::Raw;
 };
 

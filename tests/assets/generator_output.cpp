@@ -38,11 +38,12 @@ TEST(Generator, RedrawsEveryEmbeddedPictureTheSame)
         // Another libjpeg may encode a little differently: compare what both decode to.
         auto now = plat::Picture::decode(want.name, drawn.data(), drawn.size());
         auto embedded = assets::picture(want.name);
-        ASSERT_EQ(now->rgb().size(), embedded->rgb().size());
+        const std::vector<uint8_t> nowRgb = now->rgb(), embeddedRgb = embedded->rgb();
+        ASSERT_EQ(nowRgb.size(), embeddedRgb.size());
         double diff = 0;
-        for (size_t i = 0; i < now->rgb().size(); ++i)
-            diff += std::abs(now->rgb()[i] - embedded->rgb()[i]);
-        EXPECT_LT(diff / now->rgb().size(), 1.5) << "wood differs";
+        for (size_t i = 0; i < nowRgb.size(); ++i)
+            diff += std::abs(nowRgb[i] - embeddedRgb[i]);
+        EXPECT_LT(diff / nowRgb.size(), 1.5) << "wood differs";
     }
     fs::remove_all(dir);
 #endif

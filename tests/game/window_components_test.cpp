@@ -1,6 +1,7 @@
 // The game window as the player meets it once it has been created: what is drawn where, which
 // pictures show, where the buttons take a click and when each timer first ticks. The components
 // are found under their names and painted in their order.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -341,7 +342,8 @@ TEST_F(WindowComponents, EverySpriteShowsOnTheMeadowAsItsKeyedPictureCutAtItsSiz
 bool looksAlike(const plat::Image* a, const plat::Image* b)
 {
     const plat::Picture &p = *a->Picture.get(), &q = *b->Picture.get();
-    return p.width() == q.width() && p.height() == q.height() && p.rgb() == q.rgb();
+    return p.width() == q.width() && p.height() == q.height() &&
+           std::equal(p.argb(), p.argb() + p.pixelCount(), q.argb());
 }
 
 TEST_F(WindowComponents, EachDirectionAndFrameHasAPictureOfItsOwnSharedByTheGroupsAlike)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/Canvas.h"
@@ -41,6 +42,28 @@ TEST(FontLookup, WindowFamiliesResolveToTheirSubstitutes)
     for (const auto& c : cases) {
         const std::string file = fileName(plat::resolveFontFile(c.family, c.italic));
         EXPECT_EQ(file.rfind(c.fileStart, 0), 0u) << c.family << (c.italic ? " italic" : "") << " gave " << file;
+    }
+}
+
+// The window families' faces are opened from where the packages put them without asking fontconfig:
+// that must be the very face fontconfig would have chosen for the substitute.
+TEST(FontLookup, FacesOpenedDirectlyAreFontconfigsChoice)
+{
+    struct {
+        const char* family;
+        const char* substitute;
+        bool italic;
+    } const cases[] = {
+        {"Monotype Corsiva", "TeX Gyre Chorus", true},
+        {"Monotype Corsiva", "TeX Gyre Chorus", false},
+        {"MS Sans Serif", "DejaVu Sans", false},
+    };
+    for (const auto& c : cases) {
+        const std::string direct = plat::resolveFontFile(c.family, c.italic);
+        const std::string chosen = plat::fontconfigFile(c.substitute, c.italic);
+        ASSERT_FALSE(chosen.empty()) << c.substitute << " is not installed";
+        EXPECT_TRUE(std::filesystem::equivalent(direct, chosen))
+            << c.family << (c.italic ? " italic" : "") << ": " << direct << " against fontconfig's " << chosen;
     }
 }
 
