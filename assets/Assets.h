@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +9,15 @@
 
 namespace assets {
 
-// A file of assets/, embedded into the executable at build time.
+// A file of assets/, embedded into the executable at build time. A picture is also embedded as
+// the build decoded it, so that the game starts without decoding anything.
 struct Asset {
     const char* name;
     const unsigned char* data;
     size_t size;
+    const uint32_t* pixels = nullptr;  // 0xFFRRGGBB words, row by row
+    int width = 0, height = 0;
+    plat::Picture::Format format = plat::Picture::Format::Raw;
 };
 
 const std::vector<Asset>& all();

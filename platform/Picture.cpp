@@ -94,7 +94,8 @@ std::shared_ptr<Picture> Picture::make(const std::string& name, int width, int h
     pic->width_ = width;
     pic->height_ = height;
     pic->format_ = format;
-    pic->argb_ = pixels ? std::move(pixels) : std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(width) * height);
+    pic->owned_ = pixels ? std::move(pixels) : std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(width) * height);
+    pic->argb_ = pic->owned_.get();
     pic->id_ = nextPictureId();
     return pic;
 }
@@ -118,7 +119,7 @@ std::shared_ptr<const Picture> Picture::decode(const std::string& name, const ui
         const size_t rowBytes = static_cast<size_t>(rgb->w) * 4;
         SDL_LockSurface(rgb);
         for (int y = 0; y < rgb->h; ++y)
-            std::memcpy(pic->argb_.get() + static_cast<size_t>(y) * rgb->w,
+            std::memcpy(pic->owned_.get() + static_cast<size_t>(y) * rgb->w,
                         static_cast<const uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch, rowBytes);
         SDL_UnlockSurface(rgb);
         SDL_FreeSurface(rgb);
@@ -149,7 +150,22 @@ std::shared_ptr<const Picture> Picture::fromRgb(const std::string& name, int wid
                             std::to_string(width) + " x " + std::to_string(height) + " pixels");
     auto pic = make(name, width, height, Format::Raw);
     for (size_t i = 0, n = pic->pixelCount(); i < n; ++i)
-        pic->argb_[i] = argbOf(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
+        pic->owned_[i] = argbOf(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
+    return pic;
+}
+
+std::shared_ptr<const Picture> Picture::borrow(const std::string& name, int width, int height, Format format,
+                                               const uint32_t* pixels)
+{
+    if (width <= 0 || height <= 0 || !pixels)
+        throw EPictureError("Picture " + name + " has no pixels");
+    auto pic = std::make_shared<Picture>();
+    pic->name_ = name;
+    pic->width_ = width;
+    pic->height_ = height;
+    pic->format_ = format;
+    pic->argb_ = pixels;
+    pic->id_ = nextPictureId();
     return pic;
 }
 

@@ -25,6 +25,21 @@ TEST_P(PictureFile, DecodesAtItsNaturalSizeInItsFormat)
     EXPECT_EQ(pic->name(), want.name);
 }
 
+// The game shows the pixels the build decoded into the executable: they must be the file's own.
+TEST_P(PictureFile, PixelsBuiltInAreTheFileDecoded)
+{
+    const ExpectedPicture& want = GetParam();
+    const assets::Asset* a = assets::find(want.name);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->pixels, nullptr) << "not decoded at build time";
+    auto built = assets::picture(want.name);
+    auto decoded = plat::Picture::decode(want.name, a->data, a->size);
+    ASSERT_EQ(built->argb(), a->pixels) << "the built-in pixels are copied, not shown where they are";
+    ASSERT_EQ(built->width(), decoded->width());
+    ASSERT_EQ(built->height(), decoded->height());
+    EXPECT_TRUE(std::equal(built->argb(), built->argb() + built->pixelCount(), decoded->argb()));
+}
+
 TEST_P(PictureFile, BitmapIsUncompressedTwentyFourBitBottomUpWithPaddedRows)
 {
     const ExpectedPicture& want = GetParam();
