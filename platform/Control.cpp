@@ -11,21 +11,33 @@ Control::Control(Form& owner, std::string name) : Component(owner, std::move(nam
     Top.setHook([this](int was, int) { moved({Left, was, Width, Height}); });
     Width.setHook([this](int was, int) { moved({Left, Top, was, Height}); });
     Height.setHook([this](int was, int) { moved({Left, Top, Width, was}); });
-    Visible.setHook([this](bool, bool) { this->owner().invalidate(bounds()); });
+    Visible.setHook([this](bool, bool) {
+        placed();
+        this->owner().invalidate(bounds());
+    });
     Enabled.setHook([this](bool, bool) { invalidate(); });
 }
 
 void Control::moved(const Rect& before)
 {
+    placed();
     if (!Visible)
         return;
     owner().invalidate(before);
     owner().invalidate(bounds());
 }
 
-// A hidden control changes nothing on the screen.
+void Control::placed()
+{
+    if (slot_ != kNoSlot)
+        owner().controlPlaced(*this);
+}
+
+// A hidden control changes nothing on the screen. Whatever changes its looks may change what of it
+// is opaque, so the form hears of it too.
 void Control::invalidate()
 {
+    placed();
     if (Visible)
         owner().invalidate(bounds());
 }

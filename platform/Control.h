@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 
 #include "Component.h"
@@ -35,7 +36,13 @@ public:
     virtual void focusChanged(bool /*focused*/) {}
 
 private:
+    friend class Form;
     void moved(const Rect& before);
+    // Tells the form where the control paints now and what of it is opaque.
+    void placed();
+
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    size_t slot_ = kNoSlot;  // its index among the form's controls, once the form holds it
 };
 
 }

@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "Application.h"
@@ -39,6 +40,7 @@ Form::~Form()
     mouseCapture_ = nullptr;
     components_.clear();
     controls_.clear();
+    placements_.clear();
     timers_.clear();
     std::erase(app_->liveForms_, this);
     std::erase(app_->modalStack_, this);
@@ -54,8 +56,11 @@ BackendWindow& Form::ensureWindow()
 
 void Form::adopt(std::unique_ptr<Component> c)
 {
-    if (auto* control = dynamic_cast<Control*>(c.get()))
+    if (auto* control = dynamic_cast<Control*>(c.get())) {
+        control->slot_ = controls_.size();
         controls_.push_back(control);
+        placements_.push_back(placementOf(*control));
+    }
     if (auto* timer = dynamic_cast<Timer*>(c.get()))
         timers_.push_back(timer);
     components_.push_back(std::move(c));
@@ -221,31 +226,39 @@ void subtract(const Rect& r, const Rect& hole, std::vector<Rect>& out)
 // control that reaches into it, in creation order, each clipped to its own rectangle within the area.
 void Form::paintArea(Canvas& canvas, const Rect& area)
 {
+#ifndef NDEBUG
+    for (size_t i = 0; i < controls_.size(); ++i)
+        assert(placements_[i] == placementOf(*controls_[i]) && "a control changed without telling its form");
+#endif
     canvas.setClip(area);
-    std::vector<Rect> bare{area}, rest;
-    for (Control* c : controls_) {
-        const Rect covered = c->opaqueArea();
-        if (empty(covered))
+    bare_.assign(1, area);
+    for (const Placement& p : placements_) {
+        if (empty(p.opaque))
             continue;
-        rest.clear();
-        for (const Rect& b : bare)
-            subtract(b, covered, rest);
-        bare.swap(rest);
-        if (bare.empty())
+        rest_.clear();
+        for (const Rect& b : bare_)
+            subtract(b, p.opaque, rest_);
+        bare_.swap(rest_);
+        if (bare_.empty())
             break;
     }
-    for (const Rect& b : bare)
+    for (const Rect& b : bare_)
         canvas.fillRect(b, BackgroundColor);
-    for (Control* c : controls_) {
-        if (!c->Visible)
-            continue;
-        const Rect clip = intersect(c->bounds(), area);
+    for (size_t i = 0; i < placements_.size(); ++i) {
+        const Rect clip = intersect(placements_[i].shown, area);
         if (empty(clip))
             continue;
         canvas.setClip(clip);
-        c->paint(canvas);
+        controls_[i]->paint(canvas);
     }
 }
+
+Form::Placement Form::placementOf(const Control& c)
+{
+    return {c.Visible ? c.bounds() : Rect{}, c.opaqueArea()};
+}
+
+void Form::controlPlaced(const Control& c) { placements_[c.slot_] = placementOf(c); }
 
 void Form::paint(Canvas& canvas)
 {

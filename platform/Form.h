@@ -94,13 +94,25 @@ public:
 
 private:
     friend class Application;
+    friend class Control;
+    // Where a control paints (empty while hidden) and the part of it that it covers whole.
+    struct Placement {
+        Rect shown, opaque;
+        bool operator==(const Placement&) const = default;
+    };
+    static Placement placementOf(const Control& c);
     void adopt(std::unique_ptr<Component> c);
+    void controlPlaced(const Control& c);
     void paintArea(Canvas& canvas, const Rect& area);
 
     Application* app_;
     std::unique_ptr<BackendWindow> window_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Control*> controls_;
+    // Kept side by side with controls_, so that a repaint reads one small array instead of every
+    // control's properties.
+    std::vector<Placement> placements_;
+    std::vector<Rect> bare_, rest_;  // a repaint's scratch
     std::vector<Timer*> timers_;
     Control* focused_ = nullptr;
     Control* mouseCapture_ = nullptr;

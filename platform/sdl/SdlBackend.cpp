@@ -15,6 +15,7 @@
 #include "DesktopScale.h"
 #include "SdlWindow.h"
 #include "X11Errors.h"
+#include "X11Wait.h"
 
 namespace plat {
 
@@ -193,6 +194,60 @@ void SdlBackend::windowGone(SdlWindow& window)
 }
 
 bool SdlBackend::waitEvent(Event& event, int64_t deadlineMs)
+{
+    if (!x11Looked_) {
+        for (SdlWindow* w : events_.windows())
+            if (w->created()) {
+                x11_ = X11Wait::of(w->sdlWindow());
+                x11Looked_ = true;
+                break;
+            }
+    }
+    return x11_.canWait() ? waitOnX11(event, deadlineMs) : waitInSdl(event, deadlineMs);
+}
+
+// SDL's own wait pumps its events two or three times for each wake-up, with a read from the X
+// connection for each, and takes whole milliseconds. Here the loop waits on the connection itself
+// to the nanosecond, and SDL reads and dispatches only when there is something to read.
+bool SdlBackend::waitOnX11(Event& event, int64_t deadlineMs)
+{
+    for (;;) {
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+            if (events_.translate(e, event))
+                return true;
+        if (x11_.queued()) {
+            pump(true);
+            continue;
+        }
+        int64_t untilNs = deadlineMs < 0 ? -1 : deadlineMs * 1000000;
+        if (followUpNs_ >= 0 && (untilNs < 0 || followUpNs_ < untilNs))
+            untilNs = followUpNs_;
+        if (x11_.wait(untilNs < 0 ? -1 : std::max<int64_t>(0, untilNs - counterNs()))) {
+            pump(true);
+            continue;
+        }
+        const int64_t now = counterNs();
+        if ((followUpNs_ >= 0 && now >= followUpNs_) || now - lastPumpNs_ >= kSdlChoresNs) {
+            pump(false);
+            continue;
+        }
+        if (deadlineMs >= 0 && now >= deadlineMs * 1000000)
+            return false;
+    }
+}
+
+// SDL does some work on a clock when it pumps (a focus change it holds back for a moment, keeping the
+// screen saver away): without input it is still pumped when the loop wakes kSdlChoresNs or more
+// after the last pump, and once kSdlChoresNs after input even when nothing else wakes the loop.
+void SdlBackend::pump(bool input)
+{
+    SDL_PumpEvents();
+    lastPumpNs_ = counterNs();
+    followUpNs_ = input ? lastPumpNs_ + kSdlChoresNs : -1;
+}
+
+bool SdlBackend::waitInSdl(Event& event, int64_t deadlineMs)
 {
     for (;;) {
         SDL_Event e;

@@ -5,6 +5,7 @@
 
 #include "../Backend.h"
 #include "SdlEvents.h"
+#include "X11Wait.h"
 
 struct SDL_Surface;
 
@@ -42,6 +43,10 @@ public:
     const SdlEvents& events() const { return events_; }
 
 private:
+    bool waitOnX11(Event& event, int64_t deadlineMs);
+    bool waitInSdl(Event& event, int64_t deadlineMs);
+    void pump(bool input);
+
     struct FreeSurface {
         void operator()(SDL_Surface* s) const;
     };
@@ -53,6 +58,11 @@ private:
     std::unique_ptr<SDL_Surface, FreeSurface> icon_;
     std::vector<SdlWindow*> shown_;  // the shown windows, the latest shown last
     SdlEvents events_;
+    X11Wait x11_;
+    bool x11Looked_ = false;  // whether a window has told the connection (or that there is none)
+    static constexpr int64_t kSdlChoresNs = 250000000;
+    int64_t lastPumpNs_ = 0;
+    int64_t followUpNs_ = -1;  // SDL is pumped by then, input or not (-1: no need)
 };
 
 }

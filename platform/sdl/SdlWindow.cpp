@@ -63,6 +63,7 @@ SdlWindow::~SdlWindow()
 {
     backend_.windowGone(*this);
     releaseDrawing();
+    pixels_.reset();
     if (target_)
         SDL_DestroyTexture(target_);
     if (renderer_)
@@ -91,6 +92,8 @@ void SdlWindow::create()
             canvas_ = std::make_unique<Canvas>(renderer_);
         }
     }
+    if (!gpu_)
+        pixels_ = std::make_unique<X11Pixels>(window_);
 }
 
 uint32_t SdlWindow::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
@@ -278,16 +281,20 @@ Canvas& SdlWindow::canvas()
 
 Canvas& SdlWindow::softwareCanvas()
 {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = pixels_ ? pixels_->surface() : nullptr;
+    const bool own = surface != nullptr;
+    if (!own)
+        surface = SDL_GetWindowSurface(window_);
     if (!surface)
         throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
     const int width = frameWidth_, height = frameHeight_;
     const Placement p = place(surface->w, surface->h, width, height, factorCap());
     const bool direct = p.factor == 1 && surface->w == width && surface->h == height;
     const bool frameFits = direct || (frame_ && frame_->w == width && frame_->h == height);
-    if (stale_ || surface != surface_ || direct != direct_ || !frameFits || !canvas_) {
+    if (stale_ || surface != surface_ || own != ownPixels_ || direct != direct_ || !frameFits || !canvas_) {
         releaseDrawing();
         surface_ = surface;
+        ownPixels_ = own;
         direct_ = direct;
         SDL_Surface* paintInto = surface;
         if (!direct) {
@@ -350,7 +357,8 @@ void SdlWindow::presentSoftware()
 {
     if (renderer_)
         SDL_RenderFlush(renderer_);
-    std::vector<SDL_Rect> rects;
+    std::vector<SDL_Rect>& rects = sent_;
+    rects.clear();
     if (direct_) {
         for (const Rect& r : form_.paintedAreas())
             rects.push_back({r.left, r.top, r.width, r.height});
@@ -377,13 +385,18 @@ void SdlWindow::presentSoftware()
     }
     // Areas reaching past the window are cut to it; the window takes them all in one update.
     const SDL_Rect all{0, 0, surface_->w, surface_->h};
-    std::vector<SDL_Rect> inside;
+    std::vector<SDL_Rect>& inside = cut_;
+    inside.clear();
     for (const SDL_Rect& r : rects) {
         SDL_Rect cut;
         if (SDL_IntersectRect(&r, &all, &cut))
             inside.push_back(cut);
     }
-    if (!inside.empty())
+    if (inside.empty())
+        return;
+    if (ownPixels_)
+        pixels_->send(inside.data(), static_cast<int>(inside.size()));
+    else
         SDL_UpdateWindowSurfaceRects(window_, inside.data(), static_cast<int>(inside.size()));
 }
 

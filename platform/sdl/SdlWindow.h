@@ -2,12 +2,16 @@
 #include <cstdint>
 #include <memory>
 
+#include <vector>
+
 #include "../BackendWindow.h"
+#include "X11Pixels.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace plat {
 
@@ -93,7 +97,10 @@ private:
     } windowed_;  // fullscreen: where the window goes back to
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<X11Pixels> pixels_;  // software on X11: the window memory, when the server shares it
     SDL_Surface* surface_ = nullptr;  // software: the window memory the frame is shown in
+    bool ownPixels_ = false;          // surface_ is pixels_'s (else SDL's window surface)
+    std::vector<SDL_Rect> sent_, cut_;  // a present's scratch
     SDL_Surface* frame_ = nullptr;    // software, scaled or centred: the logical frame
     bool direct_ = false;             // software: the renderer paints straight into surface_
     bool stale_ = true;               // software: the drawing set-up must be made anew

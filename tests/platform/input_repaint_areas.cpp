@@ -41,10 +41,12 @@ TEST(RepaintAreas, ChangedPartsRepaintedMatchAWholeRepaint)
     form->Show();
 
     std::vector<plat::Image*> sprites;
+    std::vector<std::shared_ptr<const plat::Picture>> pictures;
     const uint8_t shades[][3] = {{200, 0, 0}, {0, 150, 0}, {0, 0, 220}, {90, 90, 0}, {0, 90, 90}, {120, 0, 120}};
     for (const auto& s : shades) {
         plat::Image* im = form->add<plat::Image>("s" + std::to_string(sprites.size()));
-        im->Picture = sprite(s[0], s[1], s[2]);
+        pictures.push_back(sprite(s[0], s[1], s[2]));
+        im->Picture = pictures.back();
         im->Transparent = sprites.size() % 2 == 0;
         im->Width = 12;
         im->Height = 12;
@@ -58,10 +60,13 @@ TEST(RepaintAreas, ChangedPartsRepaintedMatchAWholeRepaint)
     drive.render(*form);
     for (int step = 0; step < 400; ++step) {
         plat::Image* im = sprites[plat::Random(static_cast<int>(sprites.size()))];
-        switch (plat::Random(5)) {
+        switch (plat::Random(7)) {
         case 0: im->Visible = !im->Visible; break;
         case 1: im->Width = 4 + plat::Random(12); break;
         case 2: label->Caption = std::to_string(plat::Random(100000)); break;
+        // What of a sprite covers the meadow whole changes with its picture and its transparency.
+        case 3: im->Transparent = !im->Transparent; break;
+        case 4: im->Picture = plat::Random(4) == 0 ? nullptr : pictures[plat::Random(static_cast<int>(pictures.size()))]; break;
         default:
             // Also partly and wholly off the client area.
             im->Left = plat::Random(150) - 20;
