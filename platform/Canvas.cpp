@@ -115,6 +115,58 @@ std::string textKey(const std::string& utf8, const Font& font)
     return key;
 }
 
+// The key of a text in a font and a colour, as drawText keeps its renderings.
+std::string drawKey(const std::string& utf8, const Font& font, Color color)
+{
+    std::string key = textKey(utf8, font);
+    key += static_cast<char>(color.r);
+    key += static_cast<char>(color.g);
+    key += static_cast<char>(color.b);
+    return key;
+}
+
+// Texts rendered when they were measured, waiting for their draw: the few latest only, for a
+// text measured and then never drawn (its label hidden, or changed again first) is let go.
+class RenderedTexts {
+public:
+    ~RenderedTexts()
+    {
+        for (auto& [key, surface] : texts_)
+            SDL_FreeSurface(surface);
+    }
+
+    void keep(std::string key, SDL_Surface* surface)
+    {
+        if (texts_.size() >= kKept) {
+            SDL_FreeSurface(texts_.front().second);
+            texts_.erase(texts_.begin());
+        }
+        texts_.emplace_back(std::move(key), surface);
+    }
+
+    // The rendering kept under that key, now the caller's; null when there is none.
+    SDL_Surface* take(const std::string& key)
+    {
+        for (auto it = texts_.begin(); it != texts_.end(); ++it)
+            if (it->first == key) {
+                SDL_Surface* surface = it->second;
+                texts_.erase(it);
+                return surface;
+            }
+        return nullptr;
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    std::vector<std::pair<std::string, SDL_Surface*>> texts_;
+};
+
+RenderedTexts& renderedTexts()
+{
+    static RenderedTexts texts;
+    return texts;
+}
+
 // A picture in a surface's pixel format, with the runs of its non-key pixels when it is drawn
 // transparent: drawing it is a row copy per run. Where the surface's format is the picture's own,
 // the pixels are the picture's, not a copy.
@@ -284,6 +336,38 @@ struct Canvas::Impl {
         }
         it->second.lastUse = ++uses;
         return it->second;
+    }
+
+    // Blends a rendered text (0xAARRGGBB words) at (x, y) into the surface, within the clip, to the
+    // very pixels SDL's blit gives: each channel (s * a >> 8) + (d * (255 - a) >> 8), the alpha
+    // byte as a channel of 255, a pixel of alpha 255 copied whole. Unlike the blit it passes over
+    // the pixels of alpha 0, most of a text's, without a multiply.
+    void blendText(SDL_Surface* surface, const SDL_Surface& text, int x, int y) const
+    {
+        const Rect shown = intersect({x, y, text.w, text.h}, clip);
+        if (shown.width <= 0 || shown.height <= 0)
+            return;
+        auto* base = static_cast<uint8_t*>(surface->pixels);
+        const auto* textBase = static_cast<const uint8_t*>(text.pixels);
+        for (int row = shown.top; row < shown.bottom(); ++row) {
+            auto* dst = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * surface->pitch);
+            const auto* src = reinterpret_cast<const uint32_t*>(textBase + static_cast<size_t>(row - y) * text.pitch);
+            for (int col = shown.left; col < shown.right(); ++col) {
+                const uint32_t s = src[col - x];
+                const uint32_t a = s >> 24;
+                if (a == 0)
+                    continue;
+                if (a == 255) {
+                    dst[col] = s;
+                    continue;
+                }
+                const uint32_t d = dst[col], keep = 255 - a;
+                const auto mix = [&](int shift, uint32_t sc) {
+                    return (((sc * a) >> 8) + ((((d >> shift) & 0xFF) * keep) >> 8)) << shift;
+                };
+                dst[col] = mix(24, 255) | mix(16, (s >> 16) & 0xFF) | mix(8, (s >> 8) & 0xFF) | mix(0, s & 0xFF);
+            }
+        }
     }
 
     // Copies the part of a picture at (x, y) that falls within the clip into the surface.
@@ -481,14 +565,13 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
 {
     if (impl_->clipEmpty || utf8.empty())
         return;
-    std::string key = textKey(utf8, font);
-    key += static_cast<char>(color.r);
-    key += static_cast<char>(color.g);
-    key += static_cast<char>(color.b);
+    std::string key = drawKey(utf8, font, color);
     auto it = impl_->texts.find(key);
     if (it == impl_->texts.end()) {
         Impl::evictOldHalf(impl_->texts, 256);
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(ttfFor(font), utf8.c_str(), sdlColor(color));
+        SDL_Surface* surface = renderedTexts().take(key);
+        if (!surface)
+            surface = TTF_RenderUTF8_Blended(ttfFor(font), utf8.c_str(), sdlColor(color));
         if (!surface)
             return;  // nothing to draw (text of zero width)
         Impl::Texture t;
@@ -509,17 +592,22 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
     }
     it->second.lastUse = ++impl_->uses;
     SDL_Rect dst{x, y, it->second.width, it->second.height};
-    if (surface_)
+    if (surface_ && surface_->format->Amask == 0 && takesPictureWords(surface_->format) &&
+        it->second.surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+        impl_->blendText(surface_, *it->second.surface, x, y);
+    else if (surface_)
         SDL_BlitSurface(it->second.surface, nullptr, surface_, &dst);
     else
         SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
 }
 
-void Canvas::measureText(const std::string& utf8, const Font& font, int& width, int& height)
+namespace {
+
+// Shaping text is dear and labels are measured at every caption change (the level clock's ten
+// times a second), while the same few hundred texts come back: sizes are kept per font and text,
+// looked up without building a key (a window uses only a handful of fonts).
+std::unordered_map<std::string, std::pair<int, int>>& sizesIn(const Font& font)
 {
-    // Shaping text is dear and labels are measured at every caption change (the level clock's ten
-    // times a second), while the same few hundred texts come back: sizes are kept per font and
-    // text, looked up without building a key (a window uses only a handful of fonts).
     struct SizesInFont {
         Font font;
         std::unordered_map<std::string, std::pair<int, int>> sizes;
@@ -533,7 +621,12 @@ void Canvas::measureText(const std::string& utf8, const Font& font, int& width, 
         fonts.push_back({font, {}});
         inFont = fonts.end() - 1;
     }
-    auto& sizes = inFont->sizes;
+    return inFont->sizes;
+}
+
+void measure(const std::string& utf8, const Font& font, int& width, int& height, bool toDraw)
+{
+    auto& sizes = sizesIn(font);
     if (auto it = sizes.find(utf8); it != sizes.end()) {
         width = it->second.first;
         height = it->second.second;
@@ -542,11 +635,30 @@ void Canvas::measureText(const std::string& utf8, const Font& font, int& width, 
     TTF_Font* ttf = ttfFor(font);
     width = 0;
     height = TTF_FontHeight(ttf);
-    if (!utf8.empty())
+    // A rendering is exactly as large as the text measures: the font renderer sizes it so.
+    SDL_Surface* rendered = toDraw && !utf8.empty() ? TTF_RenderUTF8_Blended(ttf, utf8.c_str(), sdlColor(font.color)) : nullptr;
+    if (rendered) {
+        width = rendered->w;
+        height = rendered->h;
+        renderedTexts().keep(drawKey(utf8, font, font.color), rendered);
+    } else if (!utf8.empty()) {
         TTF_SizeUTF8(ttf, utf8.c_str(), &width, &height);
+    }
     if (sizes.size() >= 4096)
         sizes.clear();
     sizes.emplace(utf8, std::make_pair(width, height));
+}
+
+}
+
+void Canvas::measureText(const std::string& utf8, const Font& font, int& width, int& height)
+{
+    measure(utf8, font, width, height, false);
+}
+
+void Canvas::measureTextToDraw(const std::string& utf8, const Font& font, int& width, int& height)
+{
+    measure(utf8, font, width, height, true);
 }
 
 }

@@ -48,6 +48,10 @@ public:
     void drawText(const std::string& utf8, const Font& font, int x, int y, Color colorOverride);
     // Size of text in a font, in pixels.
     static void measureText(const std::string& utf8, const Font& font, int& width, int& height);
+    // The same for a text about to be drawn in the font's colour: it is rendered now, and the next
+    // drawText of it takes that rendering, so that a text that changes all the time (a clock) is
+    // laid out once, not once to be measured and again to be drawn.
+    static void measureTextToDraw(const std::string& utf8, const Font& font, int& width, int& height);
 
 private:
     void drawPictureAs(const Picture& picture, int x, int y, bool transparent, bool grey);

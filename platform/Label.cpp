@@ -1,6 +1,9 @@
 #include "Label.h"
 
+#include "Application.h"
+#include "Backend.h"
 #include "Canvas.h"
+#include "Form.h"
 
 namespace plat {
 
@@ -14,7 +17,13 @@ Label::Label(Form& owner, std::string name) : Control(owner, std::move(name))
 void Label::autoSize()
 {
     int w = 0, h = 0;
-    Canvas::measureText(Caption, Font, w, h);
+    // A label on a window that is showing and painted as it changes is drawn right after: its
+    // text is laid out once for both.
+    const Form& form = owner();
+    if (Visible && form.Visible() && !form.application().backend().paintsOnDemand())
+        Canvas::measureTextToDraw(Caption, Font, w, h);
+    else
+        Canvas::measureText(Caption, Font, w, h);
     Width = w;
     Height = h;
 }

@@ -19,13 +19,13 @@ X11Wait X11Wait::of(SDL_Window* window)
     return w;
 }
 
-bool X11Wait::queued() const { return XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0; }
+bool X11Wait::queued() const { return XEventsQueued(display_, QueuedAlready) > 0; }
 
 bool X11Wait::wait(int64_t timeoutNs) const
 {
     // Flushing also takes into Xlib's queue the events read along with a reply: the connection
     // has nothing more to read then, yet they are there.
-    XFlush(static_cast<Display*>(display_));
+    XFlush(display_);
     if (queued())
         return true;
     pollfd p{fd_, POLLIN, 0};

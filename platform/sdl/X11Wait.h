@@ -2,6 +2,7 @@
 #include <cstdint>
 
 struct SDL_Window;
+struct _XDisplay;  // Xlib's Display
 
 namespace plat {
 
@@ -20,7 +21,7 @@ public:
     bool wait(int64_t timeoutNs) const;
 
 private:
-    void* display_ = nullptr;
+    _XDisplay* display_ = nullptr;
     int fd_ = -1;
 };
 

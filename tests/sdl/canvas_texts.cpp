@@ -1,0 +1,129 @@
+// A text measured to be drawn is rendered when it is measured, and its draw takes that rendering:
+// it must come out as large, and as drawn, as one measured and rendered apart.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Font.h"
+
+namespace {
+
+plat::Font clockFont()
+{
+    plat::Font f;
+    f.family = "Monotype Corsiva";
+    f.height = 25;
+    f.bold = true;
+    f.italic = true;
+    f.color = {120, 30, 10};
+    return f;
+}
+
+// The pixels of a 260 x 40 surface with the text drawn at (3, 2) over a plain ground.
+std::vector<Uint32> drawn(const std::string& text, const plat::Font& font)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 260, 40, 32, SDL_PIXELFORMAT_RGB888);
+    EXPECT_NE(s, nullptr) << SDL_GetError();
+    if (!s)
+        return {};
+    {
+        plat::Canvas canvas(s);
+        canvas.fillRect({0, 0, 260, 40}, {200, 180, 140});
+        canvas.drawText(text, font, 3, 2);
+    }
+    const auto* p = static_cast<const Uint32*>(s->pixels);
+    std::vector<Uint32> out(p, p + s->pitch / 4 * s->h);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}
+
+TEST(CanvasTexts, ATextMeasuredToBeDrawnIsDrawnAsOneRenderedAnewWithinItsSize)
+{
+    const plat::Font font = clockFont();
+    const Uint32 ground = drawn("", font).front();
+    for (const char* text : {"00:00:59.89", "00:00:42.07", "Mrtvých veverek:"}) {
+        int w = 0, h = 0;
+        plat::Canvas::measureTextToDraw(text, font, w, h);
+        ASSERT_GT(w, 0) << text;
+        const std::vector<Uint32> kept = drawn(text, font);  // takes the rendering made when measured
+        EXPECT_EQ(drawn(text, font), kept) << text << ": rendered anew, it differs";
+        bool inked = false, outside = false;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 260; ++x) {
+                const bool within = x >= 3 && x < 3 + w && y >= 2 && y < 2 + h;
+                const bool ink = kept[y * 260 + x] != ground;
+                inked |= within && ink;
+                outside |= !within && ink;
+            }
+        EXPECT_TRUE(inked) << text;
+        EXPECT_FALSE(outside) << text << " draws beyond the " << w << " x " << h << " it measured";
+    }
+}
+
+// The canvas blends a text into a window's memory itself: over every shade of ground it must give
+// the pixels SDL's own blit of the same rendering gives.
+TEST(CanvasTexts, ATextBlendsAsTheWindowLibraryBlitsIt)
+{
+    const plat::Font font = clockFont();
+    const std::string text = "00:00:59.89 Čeněk";
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* ttf = TTF_OpenFont(plat::resolveFontFile(font.family, font.italic).c_str(), font.height);
+    ASSERT_NE(ttf, nullptr) << TTF_GetError();
+    TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, text.c_str(), {font.color.r, font.color.g, font.color.b, 255});
+    ASSERT_NE(rendered, nullptr) << TTF_GetError();
+    SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
+
+    SDL_Surface* surfaces[2];
+    for (SDL_Surface*& s : surfaces) {
+        s = SDL_CreateRGBSurfaceWithFormat(0, 300, 48, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        auto* p = static_cast<Uint32*>(s->pixels);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)  // every channel runs through many values, and so does the top byte
+                p[y * s->pitch / 4 + x] = static_cast<Uint32>((x * 7 + y) * 2654435761u);
+    }
+    SDL_Rect at{5, 4, rendered->w, rendered->h};
+    SDL_BlitSurface(rendered, nullptr, surfaces[0], &at);
+    {
+        plat::Canvas canvas(surfaces[1]);
+        canvas.setClip({0, 0, 300, 40});  // the last rows of the text are clipped away
+        canvas.drawText(text, font, 5, 4);
+    }
+    int differ = 0, clippedAway = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const Uint32 blitted = static_cast<Uint32*>(surfaces[0]->pixels)[y * surfaces[0]->pitch / 4 + x];
+            const Uint32 drawn = static_cast<Uint32*>(surfaces[1]->pixels)[y * surfaces[1]->pitch / 4 + x];
+            const Uint32 ground = static_cast<Uint32>((x * 7 + y) * 2654435761u);
+            if (y >= 40)
+                clippedAway += drawn != ground;
+            else
+                differ += drawn != blitted;
+        }
+    EXPECT_EQ(differ, 0) << "pixels that differ from the window library's blit";
+    EXPECT_EQ(clippedAway, 0) << "pixels drawn beyond the clip";
+    for (SDL_Surface* s : surfaces)
+        SDL_FreeSurface(s);
+    SDL_FreeSurface(rendered);
+    TTF_CloseFont(ttf);
+    TTF_Quit();
+}
+
+TEST(CanvasTexts, TextsMeasuredButNeverDrawnAreLetGo)
+{
+    // Far more than are kept: each is freed once newer ones push it out (the leak check of the
+    // sanitizer run sees any that is not), and a draw after that renders it anew.
+    const plat::Font font = clockFont();
+    for (int i = 0; i < 40; ++i) {
+        int w = 0, h = 0;
+        plat::Canvas::measureTextToDraw("00:00:" + std::to_string(10 + i) + ".50", font, w, h);
+    }
+    EXPECT_EQ(drawn("00:00:10.50", font), drawn("00:00:10.50", font));
+}
