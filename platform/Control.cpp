@@ -29,8 +29,10 @@ void Control::moved(const Rect& before)
 
 void Control::placed()
 {
-    if (slot_ != kNoSlot)
+    if (slot_ != kNoSlot && !placementStale_) {
+        placementStale_ = true;
         owner().controlPlaced(*this);
+    }
 }
 
 // A hidden control changes nothing on the screen. Whatever changes its looks may change what of it

@@ -43,6 +43,7 @@ private:
 
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     size_t slot_ = kNoSlot;  // its index among the form's controls, once the form holds it
+    bool placementStale_ = false;  // the form is to read its placement anew before it paints
 };
 
 }

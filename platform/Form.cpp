@@ -226,6 +226,7 @@ void subtract(const Rect& r, const Rect& hole, std::vector<Rect>& out)
 // control that reaches into it, in creation order, each clipped to its own rectangle within the area.
 void Form::paintArea(Canvas& canvas, const Rect& area)
 {
+    refreshPlacements();
 #ifndef NDEBUG
     for (size_t i = 0; i < controls_.size(); ++i)
         assert(placements_[i] == placementOf(*controls_[i]) && "a control changed without telling its form");
@@ -258,7 +259,18 @@ Form::Placement Form::placementOf(const Control& c)
     return {c.Visible ? c.bounds() : Rect{}, c.opaqueArea()};
 }
 
-void Form::controlPlaced(const Control& c) { placements_[c.slot_] = placementOf(c); }
+// A control that changes only says so; where it paints is read when the form next paints, once
+// however often it moved meanwhile (a game without a screen never paints).
+void Form::controlPlaced(const Control& c) { stalePlacements_.push_back(c.slot_); }
+
+void Form::refreshPlacements()
+{
+    for (size_t slot : stalePlacements_) {
+        placements_[slot] = placementOf(*controls_[slot]);
+        controls_[slot]->placementStale_ = false;
+    }
+    stalePlacements_.clear();
+}
 
 void Form::paint(Canvas& canvas)
 {

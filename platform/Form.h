@@ -103,6 +103,7 @@ private:
     static Placement placementOf(const Control& c);
     void adopt(std::unique_ptr<Component> c);
     void controlPlaced(const Control& c);
+    void refreshPlacements();
     void paintArea(Canvas& canvas, const Rect& area);
 
     Application* app_;
@@ -112,6 +113,7 @@ private:
     // Kept side by side with controls_, so that a repaint reads one small array instead of every
     // control's properties.
     std::vector<Placement> placements_;
+    std::vector<size_t> stalePlacements_;  // slots of controls changed since the last paint
     std::vector<Rect> bare_, rest_;  // a repaint's scratch
     std::vector<Timer*> timers_;
     Control* focused_ = nullptr;
