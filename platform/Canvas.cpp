@@ -256,8 +256,7 @@ struct Canvas::Impl {
         const uint32_t* argb = pic.argb();
         std::vector<uint8_t> rgba(pic.pixelCount() * 4);
         for (size_t i = 0, n = pic.pixelCount(); i < n; ++i) {
-            uint8_t r = static_cast<uint8_t>(argb[i] >> 16), g = static_cast<uint8_t>(argb[i] >> 8),
-                    b = static_cast<uint8_t>(argb[i]);
+            auto [r, g, b] = Picture::colorOf(argb[i]);
             const bool transparent = keyed && r == key.r && g == key.g && b == key.b;
             if (mode & Greyed)
                 r = g = b = greyed(r, g, b);
@@ -289,8 +288,7 @@ struct Canvas::Impl {
         } else {
             out->converted.resize(n);
             for (size_t i = 0; i < n; ++i) {
-                uint8_t r = static_cast<uint8_t>(argb[i] >> 16), g = static_cast<uint8_t>(argb[i] >> 8),
-                        b = static_cast<uint8_t>(argb[i]);
+                auto [r, g, b] = Picture::colorOf(argb[i]);
                 if (mode & Greyed)
                     r = g = b = greyed(r, g, b);
                 out->converted[i] = mapRgb(format, r, g, b);

@@ -86,17 +86,24 @@ bool runJpeg(JpegJob* job)
 
 }
 
-std::shared_ptr<Picture> Picture::make(const std::string& name, int width, int height, Format format,
-                                       std::unique_ptr<uint32_t[]> pixels)
+// A picture without its pixels yet.
+std::shared_ptr<Picture> Picture::shell(const std::string& name, int width, int height, Format format)
 {
     auto pic = std::make_shared<Picture>();
     pic->name_ = name;
     pic->width_ = width;
     pic->height_ = height;
     pic->format_ = format;
+    pic->id_ = nextPictureId();
+    return pic;
+}
+
+std::shared_ptr<Picture> Picture::make(const std::string& name, int width, int height, Format format,
+                                       std::unique_ptr<uint32_t[]> pixels)
+{
+    auto pic = shell(name, width, height, format);
     pic->owned_ = pixels ? std::move(pixels) : std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(width) * height);
     pic->argb_ = pic->owned_.get();
-    pic->id_ = nextPictureId();
     return pic;
 }
 
@@ -159,29 +166,19 @@ std::shared_ptr<const Picture> Picture::borrow(const std::string& name, int widt
 {
     if (width <= 0 || height <= 0 || !pixels)
         throw EPictureError("Picture " + name + " has no pixels");
-    auto pic = std::make_shared<Picture>();
-    pic->name_ = name;
-    pic->width_ = width;
-    pic->height_ = height;
-    pic->format_ = format;
+    auto pic = shell(name, width, height, format);
     pic->argb_ = pixels;
-    pic->id_ = nextPictureId();
     return pic;
-}
-
-Color Picture::pixel(int x, int y) const
-{
-    const uint32_t p = argb_[static_cast<size_t>(y) * width_ + x];
-    return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)};
 }
 
 std::vector<uint8_t> Picture::rgb() const
 {
     std::vector<uint8_t> out;
     out.reserve(pixelCount() * 3);
-    for (size_t i = 0, n = pixelCount(); i < n; ++i)
-        out.insert(out.end(), {static_cast<uint8_t>(argb_[i] >> 16), static_cast<uint8_t>(argb_[i] >> 8),
-                               static_cast<uint8_t>(argb_[i])});
+    for (size_t i = 0, n = pixelCount(); i < n; ++i) {
+        const Color c = colorOf(argb_[i]);
+        out.insert(out.end(), {c.r, c.g, c.b});
+    }
     return out;
 }
 
@@ -191,8 +188,7 @@ std::vector<uint8_t> Picture::rgbaKeyTransparent() const
     std::vector<uint8_t> out;
     out.reserve(pixelCount() * 4);
     for (size_t i = 0, n = pixelCount(); i < n; ++i) {
-        const Color c{static_cast<uint8_t>(argb_[i] >> 16), static_cast<uint8_t>(argb_[i] >> 8),
-                      static_cast<uint8_t>(argb_[i])};
+        const Color c = colorOf(argb_[i]);
         if (c == key)
             out.insert(out.end(), {0, 0, 0, 0});
         else

@@ -33,7 +33,11 @@ public:
     size_t pixelCount() const { return static_cast<size_t>(width_) * height_; }
     // The pixels as RGB, 3 bytes each, row by row.
     std::vector<uint8_t> rgb() const;
-    Color pixel(int x, int y) const;
+    Color pixel(int x, int y) const { return colorOf(argb_[static_cast<size_t>(y) * width_ + x]); }
+    static Color colorOf(uint32_t argb)
+    {
+        return {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb)};
+    }
     Color keyColor() const { return pixel(0, height_ - 1); }
     // The pixels as RGBA, 4 bytes each, where the key colour is fully transparent (0, 0, 0, 0) and
     // every other pixel opaque: the picture as an icon shows it.
@@ -43,6 +47,7 @@ public:
     uint64_t id() const { return id_; }
 
 private:
+    static std::shared_ptr<Picture> shell(const std::string& name, int width, int height, Format format);
     static std::shared_ptr<Picture> make(const std::string& name, int width, int height, Format format,
                                          std::unique_ptr<uint32_t[]> pixels = nullptr);
     uint64_t id_ = 0;
