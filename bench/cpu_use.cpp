@@ -33,7 +33,15 @@ namespace {
 struct Use {
     double percent, wall;
     double serverPercent = 0;  // the X server's CPU over the same interval
+    double wakesPerSecond = 0, faultsPerSecond = 0;  // the game's sleeps ended and pages it faulted in
 };
+
+rusage usage()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u;
+}
 
 pid_t serverPid = -1;
 
@@ -47,12 +55,15 @@ Use runFor(plat::Application& app, plat::Timer& wake, double seconds)
     wake.Enabled = false;
     wake.Interval = int(seconds * 1000) + 5;
     wake.Enabled = true;
+    const rusage u0 = usage();
     const double w0 = wallSeconds(), c0 = cpuSeconds(), x0 = serverCpu();
     const double end = w0 + seconds;
     app.runLoop([&] { return wallSeconds() >= end; });
     const double wall = wallSeconds() - w0;
+    const rusage u1 = usage();
     wake.Enabled = false;
-    return {100.0 * (cpuSeconds() - c0) / wall, wall, 100.0 * (serverCpu() - x0) / wall};
+    return {100.0 * (cpuSeconds() - c0) / wall, wall, 100.0 * (serverCpu() - x0) / wall,
+            double(u1.ru_nvcsw - u0.ru_nvcsw) / wall, double(u1.ru_minflt - u0.ru_minflt) / wall};
 }
 
 // A window of the game's size that is drawn once and then only waits for events.
@@ -187,6 +198,8 @@ int main(int argc, char** argv)
     row("idle", idle, "<= 0.5% for the game");
     row("between levels", between, "<= 0.5% for the game");
     row(("level " + std::to_string(levelShown)).c_str(), level10, "<= 0.4% together");
+    std::printf("level %d: the game slept and woke %.1f times a second and faulted in %.1f pages a second\n",
+                levelShown, level10.wakesPerSecond, level10.faultsPerSecond);
     measureHandOver();
     std::printf("(%.1f s per phase under a private Xvfb; CPU of the game's process and of the X server, user + "
                 "system)\n",

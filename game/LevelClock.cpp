@@ -7,14 +7,25 @@
 #include "platform/Text.h"
 #include "results/Unit2.h"
 
-void TForm1::CasTTimer()
+namespace {
+
+// The time left, as the clock shows it.
+std::string clockText(double r)
 {
-    const double r = levelEnd - plat::Now();
     const int64_t hundredthsLeft = static_cast<int64_t>(r * 24 * 3600 * 100);
     std::string hundredths = plat::IntToStr(hundredthsLeft % 100);
     if (plat::utf8Length(hundredths) < 2)
         hundredths = "0" + hundredths;
-    CasL->Caption = plat::formatTimeOfDay(r) + "." + hundredths;
+    return plat::formatTimeOfDay(r) + "." + hundredths;
+}
+
+}
+
+void TForm1::CasTTimer()
+{
+    const double r = levelEnd - plat::Now();
+    CasL->Caption = clockText(r);
+    renderClockAhead(r);
 
     // Lives before time: a last life lost in the tick the time runs out ends the game once.
     if (lives <= 0) {
@@ -36,6 +47,20 @@ void TForm1::CasTTimer()
     stopAndHide();
     CasL->Caption = "00:00:00:00";
     enabledKT();
+}
+
+// The font renderer costs some ten times as much when it starts cold, as it would at every tick:
+// the clock's captions of the coming second are rendered together, from the time left now (a
+// tick that comes later than this one by a hundredth's step just renders its own).
+void TForm1::renderClockAhead(double left)
+{
+    if (!CasL->rendersAsChanged())
+        return;
+    const double tick = CasT->Interval / 86400000.0;
+    if (left - tick <= 0 || CasL->renderAhead(clockText(left - tick)))
+        return;
+    for (int k = 2; k <= 10 && left - k * tick > 0; ++k)
+        CasL->renderAhead(clockText(left - k * tick));
 }
 
 void TForm1::stopAndHide()

@@ -144,6 +144,11 @@ public:
         texts_.emplace_back(std::move(key), surface);
     }
 
+    bool has(const std::string& key) const
+    {
+        return std::any_of(texts_.begin(), texts_.end(), [&](const auto& t) { return t.first == key; });
+    }
+
     // The rendering kept under that key, now the caller's; null when there is none.
     SDL_Surface* take(const std::string& key)
     {
@@ -157,7 +162,7 @@ public:
     }
 
 private:
-    static constexpr size_t kKept = 8;
+    static constexpr size_t kKept = 16;  // room for a second of the level clock rendered ahead
     std::vector<std::pair<std::string, SDL_Surface*>> texts_;
 };
 
@@ -208,6 +213,7 @@ struct Canvas::Impl {
         std::unique_ptr<SurfacePicture> picture;  // surface target, pictures
         int width = 0, height = 0;
         uint64_t lastUse = 0;
+        bool passing = false;  // a text, drawn once so far, that came with a caption change
         void release()
         {
             if (texture)
@@ -224,6 +230,31 @@ struct Canvas::Impl {
     // Pictures by (picture id, drawing mode); texts by text, font and colour.
     std::map<std::pair<uint64_t, int>, Texture> pictures;
     std::unordered_map<std::string, Texture> texts;
+    // The passing texts, oldest first. A caption that changes often (the level clock's, ten
+    // times a second) is never drawn again once it has changed: keeping only the last few lets
+    // the next caption take the memory of one just let go, still in the cache, where keeping
+    // hundreds of them had each new one fault in fresh pages.
+    std::vector<std::string> passing;
+    static constexpr size_t kPassingKept = 4;
+
+    void keepPassing(const std::string& key)
+    {
+        if (passing.size() >= kPassingKept) {
+            if (auto old = texts.find(passing.front()); old != texts.end() && old->second.passing) {
+                old->second.release();
+                texts.erase(old);
+            }
+            passing.erase(passing.begin());
+        }
+        passing.erase(std::remove(passing.begin(), passing.end(), key), passing.end());  // let go meanwhile
+        passing.push_back(key);
+    }
+
+    void settle(const std::string& key, Texture& t)
+    {
+        t.passing = false;
+        passing.erase(std::remove(passing.begin(), passing.end(), key), passing.end());
+    }
 
     enum Mode { Opaque = 0, Keyed = 1, Greyed = 2 };
 
@@ -565,14 +596,20 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
         return;
     std::string key = drawKey(utf8, font, color);
     auto it = impl_->texts.find(key);
-    if (it == impl_->texts.end()) {
+    if (it != impl_->texts.end() && it->second.passing) {
+        impl_->settle(key, it->second);  // drawn again: a text that stays
+    } else if (it == impl_->texts.end()) {
         Impl::evictOldHalf(impl_->texts, 256);
         SDL_Surface* surface = renderedTexts().take(key);
+        const bool passing = surface != nullptr;
         if (!surface)
             surface = TTF_RenderUTF8_Blended(ttfFor(font), utf8.c_str(), sdlColor(color));
         if (!surface)
             return;  // nothing to draw (text of zero width)
+        if (passing)
+            impl_->keepPassing(key);
         Impl::Texture t;
+        t.passing = passing;
         t.width = surface->w;
         t.height = surface->h;
         if (surface_) {
@@ -622,6 +659,13 @@ std::unordered_map<std::string, std::pair<int, int>>& sizesIn(const Font& font)
     return inFont->sizes;
 }
 
+void remember(std::unordered_map<std::string, std::pair<int, int>>& sizes, const std::string& utf8, int width, int height)
+{
+    if (sizes.size() >= 4096)
+        sizes.clear();
+    sizes.emplace(utf8, std::make_pair(width, height));
+}
+
 void measure(const std::string& utf8, const Font& font, int& width, int& height, bool toDraw)
 {
     auto& sizes = sizesIn(font);
@@ -642,9 +686,7 @@ void measure(const std::string& utf8, const Font& font, int& width, int& height,
     } else if (!utf8.empty()) {
         TTF_SizeUTF8(ttf, utf8.c_str(), &width, &height);
     }
-    if (sizes.size() >= 4096)
-        sizes.clear();
-    sizes.emplace(utf8, std::make_pair(width, height));
+    remember(sizes, utf8, width, height);
 }
 
 }
@@ -657,6 +699,21 @@ void Canvas::measureText(const std::string& utf8, const Font& font, int& width, 
 void Canvas::measureTextToDraw(const std::string& utf8, const Font& font, int& width, int& height)
 {
     measure(utf8, font, width, height, true);
+}
+
+size_t Canvas::textsHeld() const { return impl_->texts.size(); }
+
+bool Canvas::renderAhead(const std::string& utf8, const Font& font)
+{
+    std::string key = drawKey(utf8, font, font.color);
+    if (utf8.empty() || renderedTexts().has(key))
+        return true;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttfFor(font), utf8.c_str(), sdlColor(font.color));
+    if (!rendered)
+        return false;
+    remember(sizesIn(font), utf8, rendered->w, rendered->h);
+    renderedTexts().keep(std::move(key), rendered);
+    return false;
 }
 
 }

@@ -52,6 +52,12 @@ public:
     // drawText of it takes that rendering, so that a text that changes all the time (a clock) is
     // laid out once, not once to be measured and again to be drawn.
     static void measureTextToDraw(const std::string& utf8, const Font& font, int& width, int& height);
+    // Renders now a text that is to be measured to be drawn soon, unless its rendering waits
+    // already: the font renderer costs many times as much when it starts cold. Returns whether
+    // it was waiting.
+    static bool renderAhead(const std::string& utf8, const Font& font);
+    // How many text renderings this canvas holds for its next draws.
+    size_t textsHeld() const;
 
 private:
     void drawPictureAs(const Picture& picture, int x, int y, bool transparent, bool grey);

@@ -19,14 +19,21 @@ void Label::autoSize()
     int w = 0, h = 0;
     // A label on a window that is showing and painted as it changes is drawn right after: its
     // text is laid out once for both.
-    const Form& form = owner();
-    if (Visible && form.Visible() && !form.application().backend().paintsOnDemand())
+    if (rendersAsChanged())
         Canvas::measureTextToDraw(Caption, Font, w, h);
     else
         Canvas::measureText(Caption, Font, w, h);
     Width = w;
     Height = h;
 }
+
+bool Label::rendersAsChanged() const
+{
+    const Form& form = owner();
+    return Visible && form.Visible() && !form.application().backend().paintsOnDemand();
+}
+
+bool Label::renderAhead(const std::string& caption) const { return Canvas::renderAhead(caption, Font); }
 
 void Label::paint(Canvas& canvas)
 {

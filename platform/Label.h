@@ -17,6 +17,13 @@ public:
 
     void paint(Canvas& canvas) override;
 
+    // Whether the label's text is rendered as its caption changes: it is shown on a window that
+    // is painted as it changes.
+    bool rendersAsChanged() const;
+    // Renders now a caption the label will show soon, unless it waits already (then it returns
+    // true). Only for a label that renders as it changes.
+    bool renderAhead(const std::string& caption) const;
+
 private:
     void autoSize();
 };

@@ -237,14 +237,14 @@ bool SdlBackend::waitOnX11(Event& event, int64_t deadlineMs)
     }
 }
 
-// SDL does some work on a clock when it pumps (a focus change it holds back for a moment, keeping the
-// screen saver away): without input it is still pumped when the loop wakes kSdlChoresNs or more
-// after the last pump, and once kSdlChoresNs after input even when nothing else wakes the loop.
+// SDL does some work on a clock when it pumps: a focus change it holds back for a moment, and
+// keeping the screen saver away. Once kSdlFollowUpNs after input it is pumped even when nothing
+// else wakes the loop; without input, when the loop wakes kSdlChoresNs or more after the last pump.
 void SdlBackend::pump(bool input)
 {
     SDL_PumpEvents();
     lastPumpNs_ = counterNs();
-    followUpNs_ = input ? lastPumpNs_ + kSdlChoresNs : -1;
+    followUpNs_ = input ? lastPumpNs_ + kSdlFollowUpNs : -1;
 }
 
 bool SdlBackend::waitInSdl(Event& event, int64_t deadlineMs)

@@ -60,7 +60,8 @@ private:
     SdlEvents events_;
     X11Wait x11_;
     bool x11Looked_ = false;  // whether a window has told the connection (or that there is none)
-    static constexpr int64_t kSdlChoresNs = 250000000;
+    static constexpr int64_t kSdlFollowUpNs = 250000000;  // past the 200 ms SDL holds a focus change back
+    static constexpr int64_t kSdlChoresNs = 1000000000;   // the screen saver wants a word every 30 s
     int64_t lastPumpNs_ = 0;
     int64_t followUpNs_ = -1;  // SDL is pumped by then, input or not (-1: no need)
 };

@@ -127,3 +127,46 @@ TEST(CanvasTexts, TextsMeasuredButNeverDrawnAreLetGo)
     }
     EXPECT_EQ(drawn("00:00:10.50", font), drawn("00:00:10.50", font));
 }
+
+TEST(CanvasTexts, ACaptionRenderedAheadIsMeasuredAndDrawnAsOneRenderedAnew)
+{
+    const plat::Font font = clockFont();
+    const std::string text = "0:00:37.19";
+    const std::vector<Uint32> fresh = drawn(text, font);
+    EXPECT_FALSE(plat::Canvas::renderAhead(text, font)) << "nothing waited yet";
+    EXPECT_TRUE(plat::Canvas::renderAhead(text, font)) << "the rendering made just now waits";
+    int w = 0, h = 0, wAhead = 0, hAhead = 0;
+    plat::Canvas::measureText(text, font, w, h);
+    plat::Canvas::measureTextToDraw(text, font, wAhead, hAhead);
+    EXPECT_EQ(std::make_pair(wAhead, hAhead), std::make_pair(w, h));
+    EXPECT_EQ(drawn(text, font), fresh);
+    EXPECT_FALSE(plat::Canvas::renderAhead(text, font)) << "the draw took the rendering";
+}
+
+TEST(CanvasTexts, ACanvasHoldsOnlyTheLastFewOfACaptionThatKeepsChanging)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 260, 40, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(s, nullptr) << SDL_GetError();
+    const plat::Font font = clockFont();
+    {
+        plat::Canvas canvas(s);
+        // A caption that stays: drawn again at a later repaint.
+        int w = 0, h = 0;
+        plat::Canvas::measureTextToDraw("Mrtvých veverek:", font, w, h);
+        canvas.drawText("Mrtvých veverek:", font, 0, 0);
+        canvas.drawText("Mrtvých veverek:", font, 0, 0);
+        // A clock: every caption is measured, drawn once and never again.
+        for (int i = 0; i < 300; ++i) {
+            const std::string caption = "0:00:" + std::to_string(10 + i / 10) + "." + std::to_string(i % 10) + "9";
+            plat::Canvas::measureTextToDraw(caption, font, w, h);
+            canvas.drawText(caption, font, 0, 20);
+        }
+        EXPECT_LE(canvas.textsHeld(), 1u + 4u);
+        EXPECT_GE(canvas.textsHeld(), 2u) << "the caption that stays, and the clock's latest";
+        // The texts drawn with no caption change behind them are kept as before.
+        for (int i = 0; i < 100; ++i)
+            canvas.drawText("text " + std::to_string(i), font, 0, 0);
+        EXPECT_GE(canvas.textsHeld(), 100u);
+    }
+    SDL_FreeSurface(s);
+}
