@@ -50,17 +50,26 @@ void TForm1::CasTTimer()
 }
 
 // The font renderer costs some ten times as much when it starts cold, as it would at every tick:
-// the clock's captions of the coming second are rendered together, from the time left now (a
-// tick that comes later than this one by a hundredth's step just renders its own).
+// the clock's captions of the coming second are rendered together. The time left sits on a
+// hundredth's edge at every tick, and a tick comes a little late, or up to 2 ms early when it
+// shares its pass with another: each coming tick shows one of two captions, and both are rendered.
 void TForm1::renderClockAhead(double left)
 {
     if (!CasL->rendersAsChanged())
         return;
     const double tick = CasT->Interval / 86400000.0;
-    if (left - tick <= 0 || CasL->renderAhead(clockText(left - tick)))
+    const double spread = 3 / 86400000.0;
+    auto ahead = [&](int k) {
+        bool waited = true;
+        for (const double t : {left - k * tick - spread, left - k * tick + spread})
+            if (t > 0)
+                waited = CasL->renderAhead(clockText(t)) && waited;
+        return waited;
+    };
+    if (ahead(1))
         return;
-    for (int k = 2; k <= 10 && left - k * tick > 0; ++k)
-        CasL->renderAhead(clockText(left - k * tick));
+    for (int k = 2; k <= 10; ++k)
+        ahead(k);
 }
 
 void TForm1::stopAndHide()

@@ -162,7 +162,7 @@ public:
     }
 
 private:
-    static constexpr size_t kKept = 16;  // room for a second of the level clock rendered ahead
+    static constexpr size_t kKept = 24;  // room for a second of the level clock rendered ahead
     std::vector<std::pair<std::string, SDL_Surface*>> texts_;
 };
 
