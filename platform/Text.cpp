@@ -35,47 +35,57 @@ int StrToInt(const std::string& text)
     return static_cast<int>(value);
 }
 
+namespace {
+
+// The character at s[i] of n bytes, and how many bytes it takes: a broken byte stands for itself
+// as one replacement character.
+size_t utf8Step(const unsigned char* s, size_t i, size_t n, char32_t& cp)
+{
+    const unsigned char b = s[i];
+    size_t len = 0;
+    cp = 0;
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    } else if ((b & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b & 0x07;
+    }
+    bool ok = len > 0 && i + len <= n;
+    for (size_t k = 1; ok && k < len; ++k) {
+        if ((s[i + k] & 0xC0) != 0x80)
+            ok = false;
+        else
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+        ok = false;
+    if (!ok) {
+        cp = 0xFFFD;
+        return 1;
+    }
+    return len;
+}
+
+}
+
 std::u32string utf8Decode(const std::string& text)
 {
     std::u32string out;
     out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
+    char32_t cp = 0;
     for (size_t i = 0; i < n;) {
-        const unsigned char b = s[i];
-        int len = 0;
-        char32_t cp = 0;
-        if (b < 0x80) {
-            len = 1;
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            len = 2;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            len = 3;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            len = 4;
-            cp = b & 0x07;
-        }
-        bool ok = len > 0 && i + len <= n;
-        for (int k = 1; ok && k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
-        if (!ok) {
-            // A broken byte stands for itself as one replacement character.
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
+        i += utf8Step(s, i, n, cp);
         out.push_back(cp);
-        i += len;
     }
     return out;
 }
@@ -106,7 +116,17 @@ std::string utf8Encode(const std::u32string& text)
     return out;
 }
 
-size_t utf8Length(const std::string& text) { return utf8Decode(text).size(); }
+// Counted in place: the level clock asks it ten times a second.
+size_t utf8Length(const std::string& text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t count = 0;
+    char32_t cp = 0;
+    for (size_t i = 0; i < n; ++count)
+        i += utf8Step(s, i, n, cp);
+    return count;
+}
 
 std::string utf8Left(const std::string& text, size_t n)
 {

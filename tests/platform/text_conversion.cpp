@@ -44,4 +44,7 @@ TEST(TextConversion, Utf8CountsAndCutsCharactersNotBytes)
     // Broken bytes each stand for one replacement character.
     EXPECT_EQ(plat::utf8Decode("a\xC5" "b\xFF"), (std::u32string{U'a', 0xFFFD, U'b', 0xFFFD}));
     EXPECT_EQ(plat::utf8Decode("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD})) << "overlong forms are refused";
+    // The count is the decoding's, broken bytes and all.
+    for (const std::string text : {"", "09", "a\xC5" "b\xFF", "\xC0\xAF", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80", "😀\x80ž"})
+        EXPECT_EQ(plat::utf8Length(text), plat::utf8Decode(text).size()) << text;
 }
