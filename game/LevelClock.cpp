@@ -49,7 +49,7 @@ void TForm1::CasTTimer()
     enabledKT();
 }
 
-// The font renderer costs some ten times as much when it starts cold, as it would at every tick:
+// The font renderer costs some four times as much when it starts cold, as it would at every tick:
 // the clock's captions of the coming second are rendered together. The time left sits on a
 // hundredth's edge at every tick, and a tick comes a little late, or up to 2 ms early when it
 // shares its pass with another: each coming tick shows one of two captions, and both are rendered.

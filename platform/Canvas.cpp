@@ -666,6 +666,21 @@ void remember(std::unordered_map<std::string, std::pair<int, int>>& sizes, const
     sizes.emplace(utf8, std::make_pair(width, height));
 }
 
+// Renders a text in its font's colour for its next drawText, and keeps its size: a rendering is
+// exactly as large as the text measures, the font renderer sizes it so. False when there is
+// nothing to render.
+bool renderToDraw(const std::string& utf8, const Font& font, int& width, int& height)
+{
+    SDL_Surface* rendered = utf8.empty() ? nullptr : TTF_RenderUTF8_Blended(ttfFor(font), utf8.c_str(), sdlColor(font.color));
+    if (!rendered)
+        return false;
+    width = rendered->w;
+    height = rendered->h;
+    remember(sizesIn(font), utf8, width, height);
+    renderedTexts().keep(drawKey(utf8, font, font.color), rendered);
+    return true;
+}
+
 void measure(const std::string& utf8, const Font& font, int& width, int& height, bool toDraw)
 {
     auto& sizes = sizesIn(font);
@@ -674,18 +689,13 @@ void measure(const std::string& utf8, const Font& font, int& width, int& height,
         height = it->second.second;
         return;
     }
+    if (toDraw && renderToDraw(utf8, font, width, height))
+        return;
     TTF_Font* ttf = ttfFor(font);
     width = 0;
     height = TTF_FontHeight(ttf);
-    // A rendering is exactly as large as the text measures: the font renderer sizes it so.
-    SDL_Surface* rendered = toDraw && !utf8.empty() ? TTF_RenderUTF8_Blended(ttf, utf8.c_str(), sdlColor(font.color)) : nullptr;
-    if (rendered) {
-        width = rendered->w;
-        height = rendered->h;
-        renderedTexts().keep(drawKey(utf8, font, font.color), rendered);
-    } else if (!utf8.empty()) {
+    if (!utf8.empty())
         TTF_SizeUTF8(ttf, utf8.c_str(), &width, &height);
-    }
     remember(sizes, utf8, width, height);
 }
 
@@ -705,14 +715,10 @@ size_t Canvas::textsHeld() const { return impl_->texts.size(); }
 
 bool Canvas::renderAhead(const std::string& utf8, const Font& font)
 {
-    std::string key = drawKey(utf8, font, font.color);
-    if (utf8.empty() || renderedTexts().has(key))
+    if (utf8.empty() || renderedTexts().has(drawKey(utf8, font, font.color)))
         return true;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttfFor(font), utf8.c_str(), sdlColor(font.color));
-    if (!rendered)
-        return false;
-    remember(sizesIn(font), utf8, rendered->w, rendered->h);
-    renderedTexts().keep(std::move(key), rendered);
+    int width = 0, height = 0;
+    renderToDraw(utf8, font, width, height);
     return false;
 }
 
