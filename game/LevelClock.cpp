@@ -53,6 +53,7 @@ void TForm1::CasTTimer()
 // the clock's captions of the coming second are rendered together. The time left sits on a
 // hundredth's edge at every tick, and a tick comes a little late, or up to 2 ms early when it
 // shares its pass with another: each coming tick shows one of two captions, and both are rendered.
+// Where the font keeps its digits in slots, the captions are made from those and nothing waits.
 void TForm1::renderClockAhead(double left)
 {
     if (!CasL->rendersAsChanged())

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "TabularTexts.h"
 
 namespace plat {
 
@@ -101,6 +102,22 @@ TTF_Font* ttfFor(const Font& font)
 }
 
 SDL_Color sdlColor(Color c) { return SDL_Color{c.r, c.g, c.b, 255}; }
+
+TabularTexts& tabularTexts()
+{
+    static TabularTexts texts;
+    return texts;
+}
+
+// A text rendered in a colour: a clock's or a counter's digits from their slots once these are
+// known, any other text by the font renderer.
+SDL_Surface* rendered(const std::string& utf8, const Font& font, Color color)
+{
+    TTF_Font* ttf = ttfFor(font);
+    if (SDL_Surface* s = tabularTexts().render(ttf, utf8, sdlColor(color)))
+        return s;
+    return TTF_RenderUTF8_Blended(ttf, utf8.c_str(), sdlColor(color));
+}
 
 // A text in a font, as the caches know it.
 std::string textKey(const std::string& utf8, const Font& font)
@@ -367,22 +384,22 @@ struct Canvas::Impl {
         return it->second;
     }
 
-    // Blends a rendered text (0xAARRGGBB words) at (x, y) into the surface, within the clip, to the
-    // very pixels SDL's blit gives: each channel (s * a >> 8) + (d * (255 - a) >> 8), the alpha
-    // byte as a channel of 255, a pixel of alpha 255 copied whole. Unlike the blit it passes over
-    // the pixels of alpha 0, most of a text's, without a multiply.
-    void blendText(SDL_Surface* surface, const SDL_Surface& text, int x, int y) const
+    // Blends a rendered text (0xAARRGGBB words, pixelAt(column, row) of its width x height) at
+    // (x, y) into the surface, within the clip, to the very pixels SDL's blit gives: each channel
+    // (s * a >> 8) + (d * (255 - a) >> 8), the alpha byte as a channel of 255, a pixel of alpha
+    // 255 copied whole. Unlike the blit it passes over the pixels of alpha 0, most of a text's,
+    // without a multiply.
+    template <class PixelAt>
+    void blendText(SDL_Surface* surface, int width, int height, int x, int y, PixelAt pixelAt) const
     {
-        const Rect shown = intersect({x, y, text.w, text.h}, clip);
+        const Rect shown = intersect({x, y, width, height}, clip);
         if (shown.width <= 0 || shown.height <= 0)
             return;
         auto* base = static_cast<uint8_t*>(surface->pixels);
-        const auto* textBase = static_cast<const uint8_t*>(text.pixels);
         for (int row = shown.top; row < shown.bottom(); ++row) {
             auto* dst = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(row) * surface->pitch);
-            const auto* src = reinterpret_cast<const uint32_t*>(textBase + static_cast<size_t>(row - y) * text.pitch);
             for (int col = shown.left; col < shown.right(); ++col) {
-                const uint32_t s = src[col - x];
+                const uint32_t s = pixelAt(col - x, row - y);
                 const uint32_t a = s >> 24;
                 if (a == 0)
                     continue;
@@ -594,6 +611,15 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
 {
     if (impl_->clipEmpty || utf8.empty())
         return;
+    const bool blendsItself = surface_ && surface_->format->Amask == 0 && takesPictureWords(surface_->format);
+    int w = 0, h = 0;
+    if (const uint8_t* alpha = blendsItself ? tabularTexts().coverage(ttfFor(font), utf8, w, h) : nullptr) {
+        // Made from its slots as it is drawn: no rendering is kept for a clock's passing captions.
+        const uint32_t rgb = static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
+        impl_->blendText(surface_, w, h, x, y,
+                         [&](int col, int row) { return rgb | static_cast<uint32_t>(alpha[static_cast<size_t>(row) * w + col]) << 24; });
+        return;
+    }
     std::string key = drawKey(utf8, font, color);
     auto it = impl_->texts.find(key);
     if (it != impl_->texts.end() && it->second.passing) {
@@ -603,7 +629,7 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
         SDL_Surface* surface = renderedTexts().take(key);
         const bool passing = surface != nullptr;
         if (!surface)
-            surface = TTF_RenderUTF8_Blended(ttfFor(font), utf8.c_str(), sdlColor(color));
+            surface = rendered(utf8, font, color);
         if (!surface)
             return;  // nothing to draw (text of zero width)
         if (passing)
@@ -627,10 +653,12 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
     }
     it->second.lastUse = ++impl_->uses;
     SDL_Rect dst{x, y, it->second.width, it->second.height};
-    if (surface_ && surface_->format->Amask == 0 && takesPictureWords(surface_->format) &&
-        it->second.surface->format->format == SDL_PIXELFORMAT_ARGB8888)
-        impl_->blendText(surface_, *it->second.surface, x, y);
-    else if (surface_)
+    if (blendsItself && it->second.surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        const SDL_Surface& text = *it->second.surface;
+        impl_->blendText(surface_, text.w, text.h, x, y, [&](int col, int row) {
+            return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(text.pixels) + static_cast<size_t>(row) * text.pitch)[col];
+        });
+    } else if (surface_)
         SDL_BlitSurface(it->second.surface, nullptr, surface_, &dst);
     else
         SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
@@ -671,13 +699,13 @@ void remember(std::unordered_map<std::string, std::pair<int, int>>& sizes, const
 // nothing to render.
 bool renderToDraw(const std::string& utf8, const Font& font, int& width, int& height)
 {
-    SDL_Surface* rendered = utf8.empty() ? nullptr : TTF_RenderUTF8_Blended(ttfFor(font), utf8.c_str(), sdlColor(font.color));
-    if (!rendered)
+    SDL_Surface* surface = utf8.empty() ? nullptr : rendered(utf8, font, font.color);
+    if (!surface)
         return false;
-    width = rendered->w;
-    height = rendered->h;
+    width = surface->w;
+    height = surface->h;
     remember(sizesIn(font), utf8, width, height);
-    renderedTexts().keep(drawKey(utf8, font, font.color), rendered);
+    renderedTexts().keep(drawKey(utf8, font, font.color), surface);
     return true;
 }
 
@@ -687,6 +715,11 @@ void measure(const std::string& utf8, const Font& font, int& width, int& height,
     if (auto it = sizes.find(utf8); it != sizes.end()) {
         width = it->second.first;
         height = it->second.second;
+        return;
+    }
+    // A text made from its slots is measured from them, and made again as it is drawn.
+    if (tabularTexts().measure(ttfFor(font), utf8, width, height)) {
+        remember(sizes, utf8, width, height);
         return;
     }
     if (toDraw && renderToDraw(utf8, font, width, height))
@@ -715,7 +748,8 @@ size_t Canvas::textsHeld() const { return impl_->texts.size(); }
 
 bool Canvas::renderAhead(const std::string& utf8, const Font& font)
 {
-    if (utf8.empty() || renderedTexts().has(drawKey(utf8, font, font.color)))
+    // A text made from its slots costs little at any time.
+    if (utf8.empty() || renderedTexts().has(drawKey(utf8, font, font.color)) || tabularTexts().composes(ttfFor(font), utf8))
         return true;
     int width = 0, height = 0;
     renderToDraw(utf8, font, width, height);

@@ -13,7 +13,8 @@ namespace plat {
 
 // Drawing onto a form's client area. Where the pixels live in memory (the headless surface, a
 // window drawn in software) the canvas writes them itself: pictures are kept in the surface's pixel
-// format and copied row by row, texts are blended on by SDL. Where a GPU renderer draws, it goes
+// format and copied row by row, texts are blended on as SDL blends them (a clock's digits made
+// from their slots, TabularTexts). Where a GPU renderer draws, it goes
 // through that renderer; both ways give the same pixels. It caches pictures and texts of its target,
 // so it must be destroyed before the surface or renderer.
 class Canvas {

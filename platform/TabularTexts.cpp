@@ -1,0 +1,265 @@
+#include "TabularTexts.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+// A layout is laid out by the font renderer this many times before its slots are made: most texts
+// of digits (a score) change a few times a game, a clock ten times a second.
+constexpr int kMadeAfter = 16;
+constexpr size_t kMostSlots = 16;
+constexpr size_t kMostLayouts = 64;
+constexpr char kSlot = 'D';      // a digit's place in a layout
+constexpr char kNeutral = '_';   // a slot left blank, in a string of a layout's digits
+// U+2007, a space as wide as a digit: a slot left blank keeps its width.
+constexpr const char* kFigureSpace = "\xE2\x80\x87";
+
+bool separator(char c) { return c == ':' || c == '.' || c == ',' || c == '-' || c == '+' || c == '/' || c == ' '; }
+
+// The text with each slot of the layout given its digit from digits, or a figure space.
+std::string spelled(const std::string& pattern, const std::string& digits)
+{
+    std::string text;
+    size_t k = 0;
+    for (char c : pattern) {
+        if (c != kSlot) {
+            text += c;
+            continue;
+        }
+        const char d = digits[k++];
+        if (d == kNeutral)
+            text += kFigureSpace;
+        else
+            text += d;
+    }
+    return text;
+}
+
+// Coverage of a rendering, row by row; false where it is not the font renderer's ARGB words.
+bool coverageOf(const SDL_Surface* s, std::vector<uint8_t>& alpha)
+{
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    alpha.resize(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            alpha[static_cast<size_t>(y) * s->w + x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    return true;
+}
+
+// Renders in white: only the coverage is kept.
+SDL_Surface* rendered(TTF_Font* font, const std::string& text)
+{
+    return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
+// Ordered pairs of digits, each of the hundred once side by side.
+std::vector<char> everyPair()
+{
+    std::vector<char> digits;
+    for (char a = '0'; a <= '9'; ++a) {
+        digits.push_back(a);
+        for (char b = static_cast<char>(a + 1); b <= '9'; ++b) {
+            digits.push_back(a);
+            digits.push_back(b);
+        }
+    }
+    digits.push_back('0');
+    return digits;
+}
+
+}
+
+TabularTexts::Layout* TabularTexts::ready(TTF_Font* font, const std::string& utf8, std::string& digits)
+{
+    if (!font || utf8.empty() || utf8.size() > 4 * kMostSlots)
+        return nullptr;
+    std::string pattern = utf8;
+    digits.clear();
+    for (char& c : pattern) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+            c = kSlot;
+        } else if (!separator(c)) {
+            return nullptr;
+        }
+    }
+    if (digits.empty() || digits.size() > kMostSlots)
+        return nullptr;
+    auto it = layouts_.find({font, pattern});
+    if (it == layouts_.end()) {
+        if (layouts_.size() >= kMostLayouts)
+            return nullptr;
+        it = layouts_.emplace(std::make_pair(font, pattern), Layout{}).first;
+    }
+    Layout& layout = it->second;
+    if (layout.state == Layout::State::Counting && ++layout.uses >= kMadeAfter)
+        layout.state = build(font, pattern, layout) ? Layout::State::Ready : Layout::State::Refused;
+    return layout.state == Layout::State::Ready ? &layout : nullptr;
+}
+
+bool TabularTexts::build(TTF_Font* font, const std::string& pattern, Layout& layout)
+{
+    const size_t n = static_cast<size_t>(std::count(pattern.begin(), pattern.end(), kSlot));
+    SDL_Surface* base = rendered(font, spelled(pattern, std::string(n, kNeutral)));
+    const bool based = coverageOf(base, layout.base);
+    if (base) {
+        layout.baseWidth = base->w;
+        layout.height = base->h;
+        SDL_FreeSurface(base);
+    }
+    if (!based)
+        return false;
+    layout.slots.assign(n, {});
+    std::vector<uint8_t> alpha;
+    for (size_t i = 0; i < n; ++i) {
+        for (int d = 0; d < 10; ++d) {
+            std::string digits(n, kNeutral);
+            digits[i] = static_cast<char>('0' + d);
+            SDL_Surface* s = rendered(font, spelled(pattern, digits));
+            const bool covered = coverageOf(s, alpha);
+            const int w = s ? s->w : 0, h = s ? s->h : 0;
+            SDL_FreeSurface(s);
+            if (!covered || h != layout.height)
+                return false;
+            // The columns where this digit adds to the separators.
+            auto baseAt = [&](int x, int y) { return x < layout.baseWidth ? layout.base[static_cast<size_t>(y) * layout.baseWidth + x] : 0; };
+            int left = w, right = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (alpha[static_cast<size_t>(y) * w + x] != baseAt(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x + 1);
+                    }
+            Slot& slot = layout.slots[i][d];
+            slot.width = w;
+            slot.left = std::min(left, right);
+            slot.right = right;
+            slot.alpha.clear();
+            for (int y = 0; y < h; ++y)
+                for (int x = slot.left; x < slot.right; ++x)
+                    slot.alpha.push_back(alpha[static_cast<size_t>(y) * w + x]);
+        }
+    }
+    // Every digit in every slot, and every pair of digits in neighbouring slots.
+    for (char d = '0'; d <= '9'; ++d)
+        if (!matches(font, pattern, layout, std::string(n, d)))
+            return false;
+    if (n < 2)
+        return true;
+    const std::vector<char> pairs = everyPair();
+    for (size_t start = 0; start + 1 < pairs.size(); start += n - 1) {
+        std::string digits;
+        for (size_t k = 0; k < n; ++k)
+            digits += pairs[std::min(start + k, pairs.size() - 1)];
+        if (!matches(font, pattern, layout, digits))
+            return false;
+    }
+    return true;
+}
+
+bool TabularTexts::matches(TTF_Font* font, const std::string& pattern, const Layout& layout, const std::string& digits)
+{
+    SDL_Surface* s = rendered(font, spelled(pattern, digits));
+    std::vector<uint8_t> want;
+    const bool covered = coverageOf(s, want);
+    const int w = s ? s->w : 0, h = s ? s->h : 0;
+    SDL_FreeSurface(s);
+    int width = 0;
+    composedFont_ = nullptr;
+    compose(layout, digits, width, scratch_);
+    return covered && w == width && h == layout.height && want == scratch_;
+}
+
+int TabularTexts::widthOf(const Layout& layout, const std::string& digits)
+{
+    int width = layout.baseWidth;
+    for (size_t i = 0; i < digits.size(); ++i)
+        width = std::max(width, layout.slots[i][digits[i] - '0'].width);
+    return width;
+}
+
+void TabularTexts::compose(const Layout& layout, const std::string& digits, int& width, std::vector<uint8_t>& alpha)
+{
+    width = widthOf(layout, digits);
+    const int h = layout.height;
+    alpha.assign(static_cast<size_t>(width) * h, 0);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(alpha.data() + static_cast<size_t>(y) * width, layout.base.data() + static_cast<size_t>(y) * layout.baseWidth,
+                    static_cast<size_t>(layout.baseWidth));
+    for (size_t i = 0; i < digits.size(); ++i) {
+        const Slot& slot = layout.slots[i][digits[i] - '0'];
+        const int cols = slot.right - slot.left;
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = alpha.data() + static_cast<size_t>(y) * width + slot.left;
+            const uint8_t* src = slot.alpha.data() + static_cast<size_t>(y) * cols;
+            for (int x = 0; x < cols; ++x)
+                row[x] |= src[x];
+        }
+    }
+}
+
+const uint8_t* TabularTexts::coverage(TTF_Font* font, const std::string& utf8, int& width, int& height)
+{
+    // A label that spans two areas of a repaint draws its text twice.
+    if (font == composedFont_ && utf8 == composedText_) {
+        width = composedWidth_;
+        height = composedHeight_;
+        return scratch_.data();
+    }
+    std::string digits;
+    const Layout* layout = ready(font, utf8, digits);
+    composedFont_ = nullptr;
+    if (!layout)
+        return nullptr;
+    compose(*layout, digits, width, scratch_);
+    height = layout->height;
+    composedFont_ = font;
+    composedText_ = utf8;
+    composedWidth_ = width;
+    composedHeight_ = height;
+    return scratch_.data();
+}
+
+SDL_Surface* TabularTexts::render(TTF_Font* font, const std::string& utf8, SDL_Color color)
+{
+    int width = 0, height = 0;
+    const uint8_t* alpha = color.a == 255 ? coverage(font, utf8, width, height) : nullptr;  // the slots are opaque
+    if (!alpha)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return nullptr;
+    // Every pixel has the colour, as the font renderer's have; the coverage is its alpha.
+    const uint32_t rgb = static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        for (int x = 0; x < width; ++x)
+            row[x] = rgb | static_cast<uint32_t>(alpha[static_cast<size_t>(y) * width + x]) << 24;
+    }
+    return s;
+}
+
+bool TabularTexts::measure(TTF_Font* font, const std::string& utf8, int& width, int& height)
+{
+    std::string digits;
+    const Layout* layout = ready(font, utf8, digits);
+    if (!layout)
+        return false;
+    width = widthOf(*layout, digits);
+    height = layout->height;
+    return true;
+}
+
+bool TabularTexts::composes(TTF_Font* font, const std::string& utf8)
+{
+    std::string digits;
+    return ready(font, utf8, digits) != nullptr;
+}
+
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+// Texts of digits in slots of their own, a clock's or a counter's, made from one rendering of each
+// digit in each slot instead of by the font renderer at every change. The font renderer combines a
+// line's glyphs by OR-ing their coverage into the alpha byte, so where a font gives every digit
+// the same place whatever its neighbours, the OR of the slots' renderings is the whole text's
+// rendering, pixel for pixel. Whether a font does is checked, on texts that put every digit in
+// every slot and every pair of digits side by side, before a layout is used; where it does not,
+// the texts stay the font renderer's.
+class TabularTexts {
+public:
+    // The text as TTF_RenderUTF8_Blended renders it, in an ARGB8888 surface the caller owns; null
+    // where it is to be rendered by the font renderer: not a text of digits, a layout not seen
+    // often enough yet, or one the font does not keep in slots.
+    SDL_Surface* render(TTF_Font* font, const std::string& utf8, SDL_Color color);
+    // The same text's coverage, width x height bytes row by row, good until the next call; null
+    // where render would give null.
+    const uint8_t* coverage(TTF_Font* font, const std::string& utf8, int& width, int& height);
+    // Its size, as TTF_SizeUTF8 gives it; false where render would give null.
+    bool measure(TTF_Font* font, const std::string& utf8, int& width, int& height);
+    // Whether render would give the text without the font renderer.
+    bool composes(TTF_Font* font, const std::string& utf8);
+
+private:
+    // One digit in one slot: the columns where it adds to the separators, with their coverage.
+    struct Slot {
+        int width = 0;  // of the whole rendering with this digit in this slot
+        int left = 0, right = 0;
+        std::vector<uint8_t> alpha;  // (right - left) x height, row by row
+    };
+    struct Layout {
+        enum class State { Counting, Ready, Refused } state = State::Counting;
+        int uses = 0;
+        int height = 0;
+        int baseWidth = 0;
+        std::vector<uint8_t> base;  // the separators alone: baseWidth x height
+        std::vector<std::array<Slot, 10>> slots;
+    };
+
+    Layout* ready(TTF_Font* font, const std::string& utf8, std::string& digits);
+    bool build(TTF_Font* font, const std::string& pattern, Layout& layout);
+    bool matches(TTF_Font* font, const std::string& pattern, const Layout& layout, const std::string& digits);
+    static int widthOf(const Layout& layout, const std::string& digits);
+    static void compose(const Layout& layout, const std::string& digits, int& width, std::vector<uint8_t>& alpha);
+
+    std::map<std::pair<TTF_Font*, std::string>, Layout> layouts_;
+    std::vector<uint8_t> scratch_;  // the text composed last
+    TTF_Font* composedFont_ = nullptr;
+    std::string composedText_;
+    int composedWidth_ = 0, composedHeight_ = 0;
+};
+
+}

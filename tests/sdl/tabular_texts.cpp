@@ -1,0 +1,198 @@
+// A clock's captions made from one rendering of each digit in each slot must be the font
+// renderer's own renderings of them, pixel for pixel and size for size, and texts that are not
+// digits in slots must stay the font renderer's.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Font.h"
+#include "platform/TabularTexts.h"
+
+namespace {
+
+constexpr SDL_Color kMaroon{128, 0, 0, 255};
+
+class TabularTextsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        // The panel's font: the chancery at 25 pixels, emboldened.
+        font_ = TTF_OpenFont(plat::resolveFontFile("Monotype Corsiva", true).c_str(), 25);
+        ASSERT_NE(font_, nullptr) << TTF_GetError();
+        TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
+    }
+    void TearDown() override
+    {
+        if (font_)
+            TTF_CloseFont(font_);
+        TTF_Quit();
+    }
+
+    // Uses a layout until its slots are made: the texts of a few ticks of a clock.
+    void warmUp(const std::string& format)
+    {
+        for (int i = 0; i < 40; ++i) {
+            int w = 0, h = 0;
+            texts_.measure(font_, caption(format, 59 - i / 10, (i % 10) * 10 + 7), w, h);
+        }
+    }
+
+    static std::string caption(const std::string& format, int seconds, int hundredths)
+    {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, format.c_str(), seconds, hundredths);
+        return buf;
+    }
+
+    // Pixels that differ between two renderings of the same size, each row within its pitch.
+    static int differing(const SDL_Surface* a, const SDL_Surface* b)
+    {
+        int n = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x)
+                n += reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch)[x] !=
+                     reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch)[x];
+        return n;
+    }
+
+    TTF_Font* font_ = nullptr;
+    plat::TabularTexts texts_;
+};
+
+}
+
+TEST_F(TabularTextsTest, EveryCaptionOfALevelClockIsTheFontRenderersOwnRendering)
+{
+    // With the hour's leading zero and without: both long time formats a player may have.
+    for (const std::string format : {"00:00:%02d.%02d", "0:00:%02d.%02d"}) {
+        warmUp(format);
+        int composed = 0, wrongSize = 0, wrongPixels = 0;
+        std::vector<std::string> all;
+        for (int s = 0; s < 60; ++s)
+            for (int c = 0; c < 100; ++c)
+                all.push_back(caption(format, s, c));
+        all.push_back(format[1] == '0' ? "00:01:00.00" : "0:01:00.00");
+        for (const std::string& text : all) {
+            SDL_Surface* made = texts_.render(font_, text, kMaroon);
+            SDL_Surface* want = TTF_RenderUTF8_Blended(font_, text.c_str(), kMaroon);
+            ASSERT_NE(want, nullptr) << TTF_GetError();
+            int w = 0, h = 0, measuredW = 0, measuredH = 0;
+            TTF_SizeUTF8(font_, text.c_str(), &w, &h);
+            if (made) {
+                ++composed;
+                ASSERT_TRUE(texts_.measure(font_, text, measuredW, measuredH));
+                if (made->w != want->w || made->h != want->h || measuredW != w || measuredH != h)
+                    ADD_FAILURE() << text << ": " << made->w << " x " << made->h << ", measured " << measuredW << " x "
+                                  << measuredH << ", against " << want->w << " x " << want->h << ++wrongSize;
+                else if (const int n = differing(made, want); n != 0)
+                    ADD_FAILURE() << text << ": " << n << " pixels differ" << ++wrongPixels;
+                SDL_FreeSurface(made);
+            }
+            SDL_FreeSurface(want);
+            if (wrongSize + wrongPixels > 5)
+                return;
+        }
+        // The chancery keeps its digits in slots: every caption is made from them.
+        EXPECT_EQ(composed, static_cast<int>(all.size())) << format;
+    }
+}
+
+TEST_F(TabularTextsTest, OnlyTextsOfDigitsInALayoutUsedOftenAreMadeFromSlots)
+{
+    const struct {
+        const char* text;
+        bool composed;
+    } cases[] = {
+        {"00:00:41.27", true},
+        {"12", true},
+        {"", false},
+        {"Mrtvých veverek:", false},
+        {"12 ab", false},
+        {"00:00:41:27", true},
+        {"123456789012345678", false},  // more slots than a layout takes
+        {"\xE2\x80\x87" "12", false},  // the blank a slot is made with is not a separator
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 40; ++i) {
+            std::string text = c.text;
+            // The same layout, other digits.
+            for (char& ch : text)
+                if (ch >= '0' && ch <= '9')
+                    ch = static_cast<char>('0' + (ch - '0' + i) % 10);
+            SDL_Surface* s = texts_.render(font_, text, kMaroon);
+            if (i < 8) {
+                EXPECT_EQ(s, nullptr) << text << ": a layout seen only a few times is the font renderer's";
+            } else if (i >= 20) {
+                EXPECT_EQ(s != nullptr, c.composed) << text;
+            }
+            SDL_FreeSurface(s);
+        }
+    }
+    SDL_Color translucent = kMaroon;
+    translucent.a = 128;
+    SDL_Surface* s = texts_.render(font_, "00:00:41.27", translucent);
+    EXPECT_EQ(s, nullptr) << "the slots are of opaque colours";
+    SDL_FreeSurface(s);
+}
+
+// The canvas blends a composed caption itself: it must give the pixels SDL's blit of the font
+// renderer's rendering gives, as it does for any other text.
+TEST(TabularCanvasTexts, AClockCaptionDrawnFromSlotsIsDrawnAsTheFontRenderersRenderingWouldBe)
+{
+    plat::Font font;
+    font.family = "Monotype Corsiva";
+    font.height = 25;
+    font.bold = true;
+    font.italic = true;
+    font.color = {128, 0, 0};
+    SDL_Surface* canvasSurface = SDL_CreateRGBSurfaceWithFormat(0, 200, 40, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* blitSurface = SDL_CreateRGBSurfaceWithFormat(0, 200, 40, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(canvasSurface && blitSurface) << SDL_GetError();
+    for (SDL_Surface* s : {canvasSurface, blitSurface})
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = static_cast<Uint32>((x * 7 + y) * 2654435761u);
+    const std::string text = "00:00:38.57";
+    {
+        plat::Canvas canvas(canvasSurface);
+        for (int i = 0; i < 40; ++i) {  // a clock running for four seconds
+            const std::string tick = "00:00:" + std::to_string(50 - i / 10) + "." + std::to_string(i % 10) + "7";
+            int w = 0, h = 0;
+            plat::Canvas::measureTextToDraw(tick, font, w, h);
+            canvas.drawText(tick, font, 300, 0);  // off the surface: nothing shows
+        }
+        EXPECT_TRUE(plat::Canvas::renderAhead(text, font)) << "a caption never rendered waits: it is made from the slots";
+        int w = 0, h = 0;
+        plat::Canvas::measureTextToDraw(text, font, w, h);
+        canvas.setClip({0, 0, 200, 36});  // the last rows of the text are clipped away
+        canvas.drawText(text, font, 6, 3);
+        canvas.drawText(text, font, 6, 3 + 100);  // a second area of the same repaint, off the surface
+    }
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* ttf = TTF_OpenFont(plat::resolveFontFile(font.family, font.italic).c_str(), font.height);
+    ASSERT_NE(ttf, nullptr) << TTF_GetError();
+    TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, text.c_str(), kMaroon);
+    ASSERT_NE(rendered, nullptr) << TTF_GetError();
+    SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
+    SDL_Rect clip{0, 0, 200, 36}, at{6, 3, rendered->w, rendered->h};
+    SDL_SetClipRect(blitSurface, &clip);
+    SDL_BlitSurface(rendered, nullptr, blitSurface, &at);
+    int differ = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            differ += static_cast<Uint32*>(canvasSurface->pixels)[y * canvasSurface->pitch / 4 + x] !=
+                      static_cast<Uint32*>(blitSurface->pixels)[y * blitSurface->pitch / 4 + x];
+    EXPECT_EQ(differ, 0) << "pixels that differ from the window library's blit of the font renderer's rendering";
+    SDL_FreeSurface(rendered);
+    TTF_CloseFont(ttf);
+    TTF_Quit();
+    SDL_FreeSurface(canvasSurface);
+    SDL_FreeSurface(blitSurface);
+}
