@@ -612,16 +612,17 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
     if (impl_->clipEmpty || utf8.empty())
         return;
     const bool blendsItself = surface_ && surface_->format->Amask == 0 && takesPictureWords(surface_->format);
+    std::string key = drawKey(utf8, font, color);
+    auto it = impl_->texts.find(key);
     int w = 0, h = 0;
-    if (const uint8_t* alpha = blendsItself ? tabularTexts().coverage(ttfFor(font), utf8, w, h) : nullptr) {
+    const uint8_t* alpha = nullptr;
+    if (it == impl_->texts.end() && blendsItself && (alpha = tabularTexts().coverage(ttfFor(font), utf8, w, h))) {
         // Made from its slots as it is drawn: no rendering is kept for a clock's passing captions.
         const uint32_t rgb = static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
         impl_->blendText(surface_, w, h, x, y,
                          [&](int col, int row) { return rgb | static_cast<uint32_t>(alpha[static_cast<size_t>(row) * w + col]) << 24; });
         return;
     }
-    std::string key = drawKey(utf8, font, color);
-    auto it = impl_->texts.find(key);
     if (it != impl_->texts.end() && it->second.passing) {
         impl_->settle(key, it->second);  // drawn again: a text that stays
     } else if (it == impl_->texts.end()) {
@@ -718,13 +719,13 @@ void measure(const std::string& utf8, const Font& font, int& width, int& height,
         return;
     }
     // A text made from its slots is measured from them, and made again as it is drawn.
-    if (tabularTexts().measure(ttfFor(font), utf8, width, height)) {
+    TTF_Font* ttf = ttfFor(font);
+    if (tabularTexts().measure(ttf, utf8, width, height)) {
         remember(sizes, utf8, width, height);
         return;
     }
     if (toDraw && renderToDraw(utf8, font, width, height))
         return;
-    TTF_Font* ttf = ttfFor(font);
     width = 0;
     height = TTF_FontHeight(ttf);
     if (!utf8.empty())

@@ -7,8 +7,8 @@ namespace plat {
 
 namespace {
 
-// A layout is laid out by the font renderer this many times before its slots are made: most texts
-// of digits (a score) change a few times a game, a clock ten times a second.
+// A layout is asked for this many times (a text's measure and its draw each ask) before its slots
+// are made: most texts of digits (a score) change a few times a game, a clock ten times a second.
 constexpr int kMadeAfter = 16;
 constexpr size_t kMostSlots = 16;
 constexpr size_t kMostLayouts = 64;

@@ -9,19 +9,11 @@
 
 #include "platform/Canvas.h"
 #include "platform/Font.h"
+#include "PanelFont.h"
 
 namespace {
 
-plat::Font clockFont()
-{
-    plat::Font f;
-    f.family = "Monotype Corsiva";
-    f.height = 25;
-    f.bold = true;
-    f.italic = true;
-    f.color = {120, 30, 10};
-    return f;
-}
+plat::Font clockFont() { return panelFont({120, 30, 10}); }
 
 // The pixels of a 260 x 40 surface with the text drawn at (3, 2) over a plain ground.
 std::vector<Uint32> drawn(const std::string& text, const plat::Font& font)
@@ -73,9 +65,8 @@ TEST(CanvasTexts, ATextBlendsAsTheWindowLibraryBlitsIt)
     const plat::Font font = clockFont();
     const std::string text = "00:00:59.89 Čeněk";
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    TTF_Font* ttf = TTF_OpenFont(plat::resolveFontFile(font.family, font.italic).c_str(), font.height);
+    TTF_Font* ttf = openFontRendererFace(font);
     ASSERT_NE(ttf, nullptr) << TTF_GetError();
-    TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, text.c_str(), {font.color.r, font.color.g, font.color.b, 255});
     ASSERT_NE(rendered, nullptr) << TTF_GetError();
     SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);

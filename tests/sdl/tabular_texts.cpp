@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PanelFont.h"
 #include "platform/Canvas.h"
 #include "platform/Font.h"
 #include "platform/TabularTexts.h"
@@ -22,10 +23,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        // The panel's font: the chancery at 25 pixels, emboldened.
-        font_ = TTF_OpenFont(plat::resolveFontFile("Monotype Corsiva", true).c_str(), 25);
+        font_ = openFontRendererFace(panelFont({kMaroon.r, kMaroon.g, kMaroon.b}));
         ASSERT_NE(font_, nullptr) << TTF_GetError();
-        TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
     }
     void TearDown() override
     {
@@ -143,14 +142,9 @@ TEST_F(TabularTextsTest, OnlyTextsOfDigitsInALayoutUsedOftenAreMadeFromSlots)
 
 // The canvas blends a composed caption itself: it must give the pixels SDL's blit of the font
 // renderer's rendering gives, as it does for any other text.
-TEST(TabularCanvasTexts, AClockCaptionDrawnFromSlotsIsDrawnAsTheFontRenderersRenderingWouldBe)
+TEST_F(TabularTextsTest, AClockCaptionDrawnFromSlotsIsDrawnAsTheFontRenderersRenderingWouldBe)
 {
-    plat::Font font;
-    font.family = "Monotype Corsiva";
-    font.height = 25;
-    font.bold = true;
-    font.italic = true;
-    font.color = {128, 0, 0};
+    const plat::Font font = panelFont({kMaroon.r, kMaroon.g, kMaroon.b});
     SDL_Surface* canvasSurface = SDL_CreateRGBSurfaceWithFormat(0, 200, 40, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Surface* blitSurface = SDL_CreateRGBSurfaceWithFormat(0, 200, 40, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_TRUE(canvasSurface && blitSurface) << SDL_GetError();
@@ -174,25 +168,15 @@ TEST(TabularCanvasTexts, AClockCaptionDrawnFromSlotsIsDrawnAsTheFontRenderersRen
         canvas.drawText(text, font, 6, 3);
         canvas.drawText(text, font, 6, 3 + 100);  // a second area of the same repaint, off the surface
     }
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    TTF_Font* ttf = TTF_OpenFont(plat::resolveFontFile(font.family, font.italic).c_str(), font.height);
-    ASSERT_NE(ttf, nullptr) << TTF_GetError();
-    TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, text.c_str(), kMaroon);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, text.c_str(), kMaroon);
     ASSERT_NE(rendered, nullptr) << TTF_GetError();
     SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
     SDL_Rect clip{0, 0, 200, 36}, at{6, 3, rendered->w, rendered->h};
     SDL_SetClipRect(blitSurface, &clip);
     SDL_BlitSurface(rendered, nullptr, blitSurface, &at);
-    int differ = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 200; ++x)
-            differ += static_cast<Uint32*>(canvasSurface->pixels)[y * canvasSurface->pitch / 4 + x] !=
-                      static_cast<Uint32*>(blitSurface->pixels)[y * blitSurface->pitch / 4 + x];
-    EXPECT_EQ(differ, 0) << "pixels that differ from the window library's blit of the font renderer's rendering";
+    EXPECT_EQ(differing(canvasSurface, blitSurface), 0)
+        << "pixels that differ from the window library's blit of the font renderer's rendering";
     SDL_FreeSurface(rendered);
-    TTF_CloseFont(ttf);
-    TTF_Quit();
     SDL_FreeSurface(canvasSurface);
     SDL_FreeSurface(blitSurface);
 }
