@@ -91,8 +91,9 @@ void TForm1::provereninakillL(Image* t1, Image* t2, Image* t3, Image* t4, Image*
 
 void TForm1::vzitisipu(const ArrowSlot& slot)
 {
+    // The overlap reads only geometry, so the cheap tests go first: most arrows lie hidden.
     for (Image* p : slot.pictures)
-        if (jevS(p, LV1) && p->Visible && !slot.timer->Enabled) {
+        if (p->Visible && !slot.timer->Enabled && jevS(p, LV1)) {
             p->Visible = false;
             ++quiver;
         }

@@ -13,10 +13,19 @@ namespace {
 std::string clockText(double r)
 {
     const int64_t hundredthsLeft = static_cast<int64_t>(r * 24 * 3600 * 100);
-    std::string hundredths = plat::IntToStr(hundredthsLeft % 100);
+    const int64_t h = hundredthsLeft % 100;
+    std::string text = plat::formatTimeOfDay(r);
+    text += '.';
+    // Written digit by digit while time is left: the same two digits as the padded number.
+    if (h >= 0) {
+        text += static_cast<char>('0' + h / 10);
+        text += static_cast<char>('0' + h % 10);
+        return text;
+    }
+    std::string hundredths = plat::IntToStr(h);
     if (plat::utf8Length(hundredths) < 2)
         hundredths = "0" + hundredths;
-    return plat::formatTimeOfDay(r) + "." + hundredths;
+    return text + hundredths;
 }
 
 }

@@ -26,6 +26,7 @@ struct TimeFormatPieces {
     std::vector<TimePiece> pieces;
     size_t room = 0;        // the longest text the pieces write, the locale's AM and PM aside
     size_t localeAmPm = 0;  // how many times they write the locale's AM or PM
+    bool hasMilli = false;  // the text changes within a second
 };
 
 constexpr size_t kFieldRoom = 3;  // the widest field: the milliseconds
@@ -36,6 +37,10 @@ struct TimeStrings {
     std::string format;
     std::string am = "AM", pm = "PM";
     TimeFormatPieces parsed;
+    // The last second formatted, for a format without milliseconds: the level clock asks for
+    // each second ten times.
+    long long lastSecond = -1;
+    std::string lastText;
 };
 
 // Appends literal text, quoting letters so that they are not read as format tokens.
@@ -203,6 +208,7 @@ TimeFormatPieces parseTimeFormat(const std::string& f)
         }
     }
     for (const TimePiece& p : parsed.pieces) {
+        parsed.hasMilli = parsed.hasMilli || p.kind == TimePiece::Kind::Milli;
         if (p.kind == TimePiece::Kind::LocaleAmPm)
             ++parsed.localeAmPm;
         else if (p.kind != TimePiece::Kind::Text)
@@ -217,6 +223,7 @@ void setLongTimeFormat(const std::string& format)
 {
     strings().format = format;
     strings().parsed = parseTimeFormat(format);
+    strings().lastSecond = -1;
 }
 
 std::string timeFormatFromStrftime(const std::string& strftimeFormat) { return translate(strftimeFormat); }
@@ -231,13 +238,20 @@ std::string formatTimeOfDay(double dateTime)
     const int hour = static_cast<int>(secs / 3600);
     const int minute = static_cast<int>(secs / 60 % 60);
     const int second = static_cast<int>(secs % 60);
+    TimeStrings& t = strings();
+    if (secs == t.lastSecond)
+        return t.lastText;
     const int milli = static_cast<int>(static_cast<long long>(std::floor(frac * 86400000.0)) % 1000);
 
-    const TimeStrings& t = strings();
     const int shownHour = t.parsed.twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
-    // Written into room made once: the level clock formats the time ten times a second.
-    std::string out(t.parsed.room + t.parsed.localeAmPm * std::max(t.am.size(), t.pm.size()), '\0');
-    char* const start = out.data();
+    // Written into room on the stack, as long as the format fits: the level clock formats the
+    // time ten times a second.
+    const size_t room = t.parsed.room + t.parsed.localeAmPm * std::max(t.am.size(), t.pm.size());
+    char onStack[64];
+    std::string onHeap;
+    if (room > sizeof onStack)
+        onHeap.resize(room);
+    char* const start = room > sizeof onStack ? onHeap.data() : onStack;
     char* at = start;
     for (const TimePiece& p : t.parsed.pieces) {
         switch (p.kind) {
@@ -260,7 +274,11 @@ std::string formatTimeOfDay(double dateTime)
         }
         }
     }
-    out.resize(static_cast<size_t>(at - start));
+    std::string out(start, at);
+    if (!t.parsed.hasMilli) {
+        t.lastSecond = secs;
+        t.lastText = out;
+    }
     return out;
 }
 

@@ -21,9 +21,9 @@ constexpr double kSecond = 1.0 / 86400;
 TEST_F(TimeFormat, TimeOfDayInTheLongTimeFormat)
 {
     struct {
-        const char* format;
+        std::string format;
         double dateTime;
-        const char* shown;
+        std::string shown;
     } const cases[] = {
         {"h:nn:ss", 0.5, "12:00:00"},
         {"h:nn:ss", 59.87 * kSecond, "0:00:59"},
@@ -39,10 +39,33 @@ TEST_F(TimeFormat, TimeOfDayInTheLongTimeFormat)
         {"h:nn a/p", 0.75, "6:00 p"},
         {"h \"h\" nn", 0.5, "12 h 00"},
         {"hh:nn:ss.zzz", 1.25 * kSecond, "00:00:01.250"},
+        // a format longer than the room kept on the stack
+        {"hh:nn:ss \"" + std::string(80, '-') + "\" hh:nn:ss", 3723 * kSecond,
+         "01:02:03 " + std::string(80, '-') + " 01:02:03"},
     };
     for (const auto& c : cases) {
         plat::setLongTimeFormat(c.format);
         EXPECT_EQ(plat::formatTimeOfDay(c.dateTime), c.shown) << c.format << " " << c.dateTime;
+    }
+}
+
+TEST_F(TimeFormat, TimesWithinOneSecondFollowTheFormat)
+{
+    struct {
+        const char* format;
+        double seconds;
+        const char* shown;
+    } const steps[] = {
+        {"h:nn:ss", 1.25, "0:00:01"},       {"h:nn:ss", 1.9, "0:00:01"},
+        {"h:nn:ss", 2.0, "0:00:02"},        {"h:nn:ss", -1.5, "0:00:01"},
+        {"hh:nn:ss.zzz", 1.25, "00:00:01.250"}, {"hh:nn:ss.zzz", 1.5, "00:00:01.500"},
+        {"h \"h\" nn:ss", 1.5, "0 h 00:01"},  {"h:nn:ss", 1.5, "0:00:01"},
+    };
+    std::string format;
+    for (const auto& s : steps) {
+        if (s.format != format)
+            plat::setLongTimeFormat(format = s.format);
+        EXPECT_EQ(plat::formatTimeOfDay(s.seconds * kSecond), s.shown) << s.format << " " << s.seconds;
     }
 }
 
