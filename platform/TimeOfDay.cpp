@@ -235,12 +235,12 @@ std::string formatTimeOfDay(double dateTime)
     // Cut, never rounded: the time of day shows the whole seconds that have passed.
     const double frac = std::fabs(dateTime - std::trunc(dateTime));
     const long long secs = std::min(86399LL, static_cast<long long>(std::floor(frac * 86400.0)));
-    const int hour = static_cast<int>(secs / 3600);
-    const int minute = static_cast<int>(secs / 60 % 60);
-    const int second = static_cast<int>(secs % 60);
     TimeStrings& t = strings();
     if (secs == t.lastSecond)
         return t.lastText;
+    const int hour = static_cast<int>(secs / 3600);
+    const int minute = static_cast<int>(secs / 60 % 60);
+    const int second = static_cast<int>(secs % 60);
     const int milli = static_cast<int>(static_cast<long long>(std::floor(frac * 86400000.0)) % 1000);
 
     const int shownHour = t.parsed.twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;

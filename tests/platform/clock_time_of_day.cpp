@@ -56,10 +56,14 @@ TEST_F(TimeFormat, TimesWithinOneSecondFollowTheFormat)
         double seconds;
         const char* shown;
     } const steps[] = {
-        {"h:nn:ss", 1.25, "0:00:01"},       {"h:nn:ss", 1.9, "0:00:01"},
-        {"h:nn:ss", 2.0, "0:00:02"},        {"h:nn:ss", -1.5, "0:00:01"},
-        {"hh:nn:ss.zzz", 1.25, "00:00:01.250"}, {"hh:nn:ss.zzz", 1.5, "00:00:01.500"},
-        {"h \"h\" nn:ss", 1.5, "0 h 00:01"},  {"h:nn:ss", 1.5, "0:00:01"},
+        {"h:nn:ss", 1.25, "0:00:01"},
+        {"h:nn:ss", 1.9, "0:00:01"},
+        {"h:nn:ss", 2.0, "0:00:02"},
+        {"h:nn:ss", -1.5, "0:00:01"},
+        {"hh:nn:ss.zzz", 1.25, "00:00:01.250"},
+        {"hh:nn:ss.zzz", 1.5, "00:00:01.500"},
+        {"h \"h\" nn:ss", 1.5, "0 h 00:01"},
+        {"h:nn:ss", 1.5, "0:00:01"},
     };
     std::string format;
     for (const auto& s : steps) {
