@@ -38,6 +38,26 @@ public:
 
     TTF_Font* get(const Font& font)
     {
+        // A window draws with a handful of fonts, asked for at every measure and draw of a clock's
+        // caption: they are found by the font's own fields before its file is looked up.
+        for (const Opened& o : opened_)
+            if (o.height == font.height && o.bold == font.bold && o.italic == font.italic && o.family == font.family)
+                return o.ttf;
+        TTF_Font* ttf = openFace(font);
+        opened_.push_back({font.family, font.height, font.bold, font.italic, ttf});
+        return ttf;
+    }
+
+private:
+    struct Opened {
+        std::string family;
+        int height;
+        bool bold, italic;
+        TTF_Font* ttf;
+    };
+
+    TTF_Font* openFace(const Font& font)
+    {
         if (!started_) {
             if (TTF_Init() != 0)
                 throw EFontError(std::string("The font renderer cannot start: ") + TTF_GetError());
@@ -62,7 +82,6 @@ public:
         return ttf;
     }
 
-private:
     struct Bytes {
         void* data = nullptr;
         size_t size = 0;
@@ -91,6 +110,7 @@ private:
 
     using Key = std::tuple<std::string, int, bool>;
     std::map<Key, TTF_Font*> fonts_;
+    std::vector<Opened> opened_;
     std::map<std::string, Bytes> files_;
     bool started_ = false;
 };
@@ -119,26 +139,31 @@ SDL_Surface* rendered(const std::string& utf8, const Font& font, Color color)
     return TTF_RenderUTF8_Blended(ttf, utf8.c_str(), sdlColor(color));
 }
 
-// A text in a font, as the caches know it.
-std::string textKey(const std::string& utf8, const Font& font)
+// A text in a font, as the caches know it, written into key.
+void writeTextKey(std::string& key, const std::string& utf8, const Font& font)
 {
-    std::string key = utf8;
+    key.assign(utf8);
     key += '\0';
     key += font.family;
     key += '\0';
     key += std::to_string(font.height);
     key += font.bold ? 'b' : '-';
     key += font.italic ? 'i' : '-';
-    return key;
 }
 
 // The key of a text in a font and a colour, as drawText keeps its renderings.
-std::string drawKey(const std::string& utf8, const Font& font, Color color)
+void writeDrawKey(std::string& key, const std::string& utf8, const Font& font, Color color)
 {
-    std::string key = textKey(utf8, font);
+    writeTextKey(key, utf8, font);
     key += static_cast<char>(color.r);
     key += static_cast<char>(color.g);
     key += static_cast<char>(color.b);
+}
+
+std::string drawKey(const std::string& utf8, const Font& font, Color color)
+{
+    std::string key;
+    writeDrawKey(key, utf8, font, color);
     return key;
 }
 
@@ -247,6 +272,7 @@ struct Canvas::Impl {
     // Pictures by (picture id, drawing mode); texts by text, font and colour.
     std::map<std::pair<uint64_t, int>, Texture> pictures;
     std::unordered_map<std::string, Texture> texts;
+    std::string drawKey;  // the key of the text drawText draws
     // The passing texts, oldest first. A caption that changes often (the level clock's, ten
     // times a second) is never drawn again once it has changed: keeping only the last few lets
     // the next caption take the memory of one just let go, still in the cache, where keeping
@@ -612,7 +638,9 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
     if (impl_->clipEmpty || utf8.empty())
         return;
     const bool blendsItself = surface_ && surface_->format->Amask == 0 && takesPictureWords(surface_->format);
-    std::string key = drawKey(utf8, font, color);
+    // Written into room kept from the last draw: a frame draws a few texts, each one looked up.
+    std::string& key = impl_->drawKey;
+    writeDrawKey(key, utf8, font, color);
     auto it = impl_->texts.find(key);
     int w = 0, h = 0;
     const uint8_t* alpha = nullptr;
@@ -650,7 +678,7 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
                 throw Exception(std::string("Text cannot be drawn: ") + SDL_GetError());
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         }
-        it = impl_->texts.emplace(std::move(key), std::move(t)).first;
+        it = impl_->texts.emplace(key, std::move(t)).first;
     }
     it->second.lastUse = ++impl_->uses;
     SDL_Rect dst{x, y, it->second.width, it->second.height};

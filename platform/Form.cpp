@@ -289,7 +289,8 @@ void Form::paintDamage(Canvas& canvas)
         paint(canvas);
         return;
     }
-    painted_ = std::move(damage_);
+    // Swapped, not moved: both lists keep their room for the next frames.
+    std::swap(painted_, damage_);
     damage_.clear();
     const Rect client{0, 0, ClientWidth, ClientHeight};
     canvas.setClientSize(client.width, client.height);

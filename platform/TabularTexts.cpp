@@ -73,12 +73,33 @@ std::vector<char> everyPair()
     return digits;
 }
 
+// Whether the text has the layout's shape: a digit in each of its slots and its separators
+// elsewhere; its digits, slot by slot, go to digits.
+bool shaped(const std::string& pattern, const std::string& utf8, std::string& digits)
+{
+    if (pattern.size() != utf8.size())
+        return false;
+    digits.clear();
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        const bool digit = c >= '0' && c <= '9';
+        if (pattern[i] == kSlot ? !digit : pattern[i] != c)
+            return false;
+        if (digit)
+            digits += c;
+    }
+    return true;
+}
+
 }
 
 TabularTexts::Layout* TabularTexts::ready(TTF_Font* font, const std::string& utf8, std::string& digits)
 {
     if (!font || utf8.empty() || utf8.size() > 4 * kMostSlots)
         return nullptr;
+    // Most often the same clock's caption as the last time.
+    if (last_ && font == last_->first.first && shaped(last_->first.second, utf8, digits))
+        return counted(*last_);
     std::string pattern = utf8;
     digits.clear();
     for (char& c : pattern) {
@@ -97,9 +118,15 @@ TabularTexts::Layout* TabularTexts::ready(TTF_Font* font, const std::string& utf
             return nullptr;
         it = layouts_.emplace(std::make_pair(font, pattern), Layout{}).first;
     }
-    Layout& layout = it->second;
+    last_ = &*it;
+    return counted(*it);
+}
+
+TabularTexts::Layout* TabularTexts::counted(Layouts::value_type& entry)
+{
+    Layout& layout = entry.second;
     if (layout.state == Layout::State::Counting && ++layout.uses >= kMadeAfter)
-        layout.state = build(font, pattern, layout) ? Layout::State::Ready : Layout::State::Refused;
+        layout.state = build(entry.first.first, entry.first.second, layout) ? Layout::State::Ready : Layout::State::Refused;
     return layout.state == Layout::State::Ready ? &layout : nullptr;
 }
 

@@ -47,13 +47,19 @@ private:
         std::vector<std::array<Slot, 10>> slots;
     };
 
+    using Layouts = std::map<std::pair<TTF_Font*, std::string>, Layout>;
+
     Layout* ready(TTF_Font* font, const std::string& utf8, std::string& digits);
+    // The layout once it has been asked for often enough and its slots are made; null before and
+    // where the font does not keep its digits in slots.
+    Layout* counted(Layouts::value_type& entry);
     bool build(TTF_Font* font, const std::string& pattern, Layout& layout);
     bool matches(TTF_Font* font, const std::string& pattern, const Layout& layout, const std::string& digits);
     static int widthOf(const Layout& layout, const std::string& digits);
     static void compose(const Layout& layout, const std::string& digits, int& width, std::vector<uint8_t>& alpha);
 
-    std::map<std::pair<TTF_Font*, std::string>, Layout> layouts_;
+    Layouts layouts_;
+    Layouts::value_type* last_ = nullptr;  // the layout asked for last
     std::vector<uint8_t> scratch_;  // the text composed last
     TTF_Font* composedFont_ = nullptr;
     std::string composedText_;

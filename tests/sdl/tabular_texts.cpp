@@ -110,6 +110,7 @@ TEST_F(TabularTextsTest, OnlyTextsOfDigitsInALayoutUsedOftenAreMadeFromSlots)
     } cases[] = {
         {"00:00:41.27", true},
         {"12", true},
+        {"1D", false},  // a letter where the layout asked for last has a slot
         {"", false},
         {"Mrtvých veverek:", false},
         {"12 ab", false},
