@@ -21,6 +21,7 @@
 #include "ProcessCpu.h"
 #include "support/PrivateXServer.h"
 #include "Program.h"
+#include "game/SpriteGroup.h"
 #include "game/Unit1.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -179,7 +180,22 @@ int main(int argc, char** argv)
         runFor(app, wake, 0.5);
         between = runFor(app, wake, seconds);
 
-        f.SpeedButton1->Click();  // level 10: five squirrels, five trees and their cones
+        // Level 10: five squirrels, five trees and their cones. The level seeds its random numbers
+        // from the clock, and the hunter's place with them; here every run plays the same game, so
+        // that runs can be compared.
+        app.random().seed(10);
+        f.SpeedButton1->Click();
+        app.random().seed(10);
+        auto onTree = [&f] {
+            for (plat::Image* t : {f.Strom11, f.Strom21, f.Strom31, f.Strom41, f.Strom51})
+                if (f.jevS(f.LV1, t))
+                    return true;
+            return false;
+        };
+        do
+            f.placeOnMeadow(f.LV1);
+        while (onTree());
+        followMaster(f.hunterPictures());
         levelShown = f.level;
         runFor(app, wake, 0.5);
         level10 = runFor(app, wake, std::min(seconds, 55.0));
