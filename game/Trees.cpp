@@ -6,7 +6,7 @@
 #include "game/SpriteGroup.h"
 #include "platform/Random.h"
 
-TForm1::Tree TForm1::tree(int k)
+TForm1::Tree TForm1::makeTree(int k)
 {
     switch (k) {
     case 1:

@@ -17,6 +17,11 @@ TForm1::TForm1(plat::Application& app) : plat::Form(app)
     BackgroundColor = plat::clBtnFace;
 
     plat::createComponents(*this, wd::components(), assets::picture);
+    for (int k = 1; k <= 5; ++k) {
+        squirrels_.push_back(makeSquirrel(k));
+        arrowSlots_.push_back(makeArrowSlot(k));
+        trees_.push_back(makeTree(k));
+    }
 
     OnCreate = [this] { FormCreate(); };
     OnKeyPress = [this](char32_t& key) { FormKeyPress(key); };
@@ -108,7 +113,7 @@ void TForm1::setFreshGame()
     lives = 3;
 }
 
-TForm1::Squirrel TForm1::squirrel(int k)
+TForm1::Squirrel TForm1::makeSquirrel(int k)
 {
     switch (k) {
     case 1: return {{V11, V12, V13, V14}, V1T, V1ST, squirrelDir1};
@@ -119,7 +124,7 @@ TForm1::Squirrel TForm1::squirrel(int k)
     }
 }
 
-TForm1::ArrowSlot TForm1::arrowSlot(int k)
+TForm1::ArrowSlot TForm1::makeArrowSlot(int k)
 {
     switch (k) {
     case 1: return {{Sip1, Sip2, Sip3, Sip4}, SipT1, arrowHeading1, arrowTicks1};
@@ -129,6 +134,18 @@ TForm1::ArrowSlot TForm1::arrowSlot(int k)
     default: return {{Sip41, Sip42, Sip43, Sip44}, SipT5, arrowHeading5, arrowTicks5};
     }
 }
+
+namespace {
+
+size_t groupIndex(int k) { return k >= 1 && k <= 4 ? static_cast<size_t>(k - 1) : 4; }
+
+}
+
+const TForm1::Squirrel& TForm1::squirrel(int k) const { return squirrels_[groupIndex(k)]; }
+
+const TForm1::ArrowSlot& TForm1::arrowSlot(int k) const { return arrowSlots_[groupIndex(k)]; }
+
+const TForm1::Tree& TForm1::tree(int k) const { return trees_[groupIndex(k)]; }
 
 std::array<TForm1::Image*, 8> TForm1::hunterPictures() const { return {LV1, LV2, LV3, LV4, LV1L, LV2L, LV3L, LV4L}; }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Form.h"
 #include "platform/Image.h"
@@ -91,9 +92,10 @@ public:
         int32_t& stepX;
         int32_t& stepY;
     };
-    Squirrel squirrel(int k);
-    ArrowSlot arrowSlot(int k);
-    Tree tree(int k);
+    // A number outside 1..4 gives group 5.
+    const Squirrel& squirrel(int k) const;
+    const ArrowSlot& arrowSlot(int k) const;
+    const Tree& tree(int k) const;
     // The hunter's eight pictures: sword right, down, left, up, then bow right, down, left, up.
     // LV1 comes first: it is the master.
     std::array<Image*, 8> hunterPictures() const;
@@ -191,4 +193,13 @@ public:
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButton4Click();
+
+private:
+    Squirrel makeSquirrel(int k);
+    ArrowSlot makeArrowSlot(int k);
+    Tree makeTree(int k);
+    // Made once the components exist: the ticks ask for their groups some fifty times a second.
+    std::vector<Squirrel> squirrels_;
+    std::vector<ArrowSlot> arrowSlots_;
+    std::vector<Tree> trees_;
 };
