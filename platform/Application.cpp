@@ -235,15 +235,20 @@ void Application::timerChanged(Timer& timer)
         byDue_.insert(std::upper_bound(byDue_.begin(), byDue_.end(), &timer, dueBefore), &timer);
         return;
     }
-    // The others between its old and new place shift by one (a tick moves its timer later).
-    if (const auto later = std::upper_bound(it + 1, byDue_.end(), &timer, dueBefore); later != it + 1) {
-        std::copy(it + 1, later, it);
-        *(later - 1) = &timer;
-        return;
+    // The others between its old and new place shift by one. A tick moves its timer later, past
+    // the few due before its next tick: a walk is cheaper there than a search and a copy.
+    auto at = it;
+    while (at + 1 != byDue_.end() && dueBefore(*(at + 1), &timer)) {
+        *at = *(at + 1);
+        ++at;
     }
-    const auto earlier = std::upper_bound(byDue_.begin(), it, &timer, dueBefore);
-    std::copy_backward(earlier, it, it + 1);
-    *earlier = &timer;
+    if (at == it) {
+        while (at != byDue_.begin() && dueBefore(&timer, *(at - 1))) {
+            *at = *(at - 1);
+            --at;
+        }
+    }
+    *at = &timer;
 }
 
 void Application::timerDestroyed(Timer& timer)
