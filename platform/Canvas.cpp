@@ -723,17 +723,18 @@ void remember(std::unordered_map<std::string, std::pair<int, int>>& sizes, const
     sizes.emplace(utf8, std::make_pair(width, height));
 }
 
-// Renders a text in its font's colour for its next drawText, and keeps its size: a rendering is
-// exactly as large as the text measures, the font renderer sizes it so. False when there is
-// nothing to render.
-bool renderToDraw(const std::string& utf8, const Font& font, int& width, int& height)
+// Renders a text in its font's colour for its next drawText, and keeps its size among the font's
+// sizes: a rendering is exactly as large as the text measures, the font renderer sizes it so.
+// False when there is nothing to render.
+bool renderToDraw(const std::string& utf8, const Font& font, std::unordered_map<std::string, std::pair<int, int>>& sizes,
+                  int& width, int& height)
 {
     SDL_Surface* surface = utf8.empty() ? nullptr : rendered(utf8, font, font.color);
     if (!surface)
         return false;
     width = surface->w;
     height = surface->h;
-    remember(sizesIn(font), utf8, width, height);
+    remember(sizes, utf8, width, height);
     renderedTexts().keep(drawKey(utf8, font, font.color), surface);
     return true;
 }
@@ -752,7 +753,7 @@ void measure(const std::string& utf8, const Font& font, int& width, int& height,
         remember(sizes, utf8, width, height);
         return;
     }
-    if (toDraw && renderToDraw(utf8, font, width, height))
+    if (toDraw && renderToDraw(utf8, font, sizes, width, height))
         return;
     width = 0;
     height = TTF_FontHeight(ttf);
@@ -778,10 +779,10 @@ size_t Canvas::textsHeld() const { return impl_->texts.size(); }
 bool Canvas::renderAhead(const std::string& utf8, const Font& font)
 {
     // A text made from its slots costs little at any time.
-    if (utf8.empty() || renderedTexts().has(drawKey(utf8, font, font.color)) || tabularTexts().composes(ttfFor(font), utf8))
+    if (utf8.empty() || tabularTexts().composes(ttfFor(font), utf8) || renderedTexts().has(drawKey(utf8, font, font.color)))
         return true;
     int width = 0, height = 0;
-    renderToDraw(utf8, font, width, height);
+    renderToDraw(utf8, font, sizesIn(font), width, height);
     return false;
 }
 
