@@ -643,12 +643,16 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
     writeDrawKey(key, utf8, font, color);
     auto it = impl_->texts.find(key);
     int w = 0, h = 0;
+    // Only the columns within the clip are made: a clock repaints the columns of its changed digits.
+    int from = impl_->clip.left - x, to = impl_->clip.right() - x;
     const uint8_t* alpha = nullptr;
-    if (it == impl_->texts.end() && blendsItself && (alpha = tabularTexts().coverage(ttfFor(font), utf8, w, h))) {
+    if (it == impl_->texts.end() && blendsItself && (alpha = tabularTexts().coverage(ttfFor(font), utf8, w, h, from, to))) {
         // Made from its slots as it is drawn: no rendering is kept for a clock's passing captions.
         const uint32_t rgb = static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
-        impl_->blendText(surface_, w, h, x, y,
-                         [&](int col, int row) { return rgb | static_cast<uint32_t>(alpha[static_cast<size_t>(row) * w + col]) << 24; });
+        const int cols = to - from;
+        impl_->blendText(surface_, w, h, x, y, [&](int col, int row) {
+            return rgb | static_cast<uint32_t>(alpha[static_cast<size_t>(row) * cols + (col - from)]) << 24;
+        });
         return;
     }
     if (it != impl_->texts.end() && it->second.passing) {
@@ -784,6 +788,11 @@ bool Canvas::renderAhead(const std::string& utf8, const Font& font)
     int width = 0, height = 0;
     renderToDraw(utf8, font, sizesIn(font), width, height);
     return false;
+}
+
+bool Canvas::changedColumns(const std::string& was, const std::string& now, const Font& font, int& left, int& right)
+{
+    return tabularTexts().changedColumns(ttfFor(font), was, now, left, right);
 }
 
 }

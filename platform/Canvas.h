@@ -57,6 +57,10 @@ public:
     // already: the font renderer costs many times as much when it starts cold. Returns whether
     // it was waiting.
     static bool renderAhead(const std::string& utf8, const Font& font);
+    // Where the drawing of now can differ from that of was, in the same font at the same place:
+    // the columns [left, right) from the texts' left edge (empty where nothing differs). False
+    // where it is not known to be less than the whole of both.
+    static bool changedColumns(const std::string& was, const std::string& now, const Font& font, int& left, int& right);
     // How many text renderings this canvas holds for its next draws.
     size_t textsHeld() const;
 

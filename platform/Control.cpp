@@ -44,4 +44,11 @@ void Control::invalidate()
         owner().invalidate(bounds());
 }
 
+void Control::invalidate(const Rect& part)
+{
+    placed();
+    if (Visible)
+        owner().invalidate(intersect(part, bounds()));
+}
+
 }

@@ -22,6 +22,8 @@ public:
 
     Rect bounds() const { return {Left, Top, Width, Height}; }
     void invalidate();
+    // Only part of the control changed: part is in the form's client pixels, within bounds().
+    void invalidate(const Rect& part);
 
     // Painting and input, called by the form.
     virtual void paint(Canvas& canvas) = 0;

@@ -9,7 +9,7 @@ namespace plat {
 
 Label::Label(Form& owner, std::string name) : Control(owner, std::move(name))
 {
-    Caption.setHook([this](auto&, auto&) { autoSize(); invalidate(); });
+    Caption.setHook([this](const std::string& was, const std::string& now) { captionChanged(was, now); });
     Font.setHook([this](auto&, auto&) { autoSize(); invalidate(); });
     autoSize();
 }
@@ -25,6 +25,20 @@ void Label::autoSize()
         Canvas::measureText(Caption, Font, w, h);
     Width = w;
     Height = h;
+}
+
+void Label::captionChanged(const std::string& was, const std::string& now)
+{
+    const Rect before = bounds();
+    autoSize();
+    // A clock's caption changes in a digit or two, ten times a second: where the label is painted
+    // as it changes, only the columns of those digits are painted again.
+    int left = 0, right = 0;
+    if (bounds() == before && rendersAsChanged() && Canvas::changedColumns(was, now, Font, left, right)) {
+        invalidate({Left + left, Top, right - left, Height});
+        return;
+    }
+    invalidate();
 }
 
 bool Label::rendersAsChanged() const

@@ -25,6 +25,7 @@ public:
     bool renderAhead(const std::string& caption) const;
 
 private:
+    void captionChanged(const std::string& was, const std::string& now);
     void autoSize();
 };
 

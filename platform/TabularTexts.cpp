@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace plat {
 
@@ -95,11 +96,17 @@ bool shaped(const std::string& pattern, const std::string& utf8, std::string& di
 
 TabularTexts::Layout* TabularTexts::ready(TTF_Font* font, const std::string& utf8, std::string& digits)
 {
+    Layouts::value_type* entry = entryOf(font, utf8, digits, true);
+    return entry ? counted(*entry) : nullptr;
+}
+
+TabularTexts::Layouts::value_type* TabularTexts::entryOf(TTF_Font* font, const std::string& utf8, std::string& digits, bool create)
+{
     if (!font || utf8.empty() || utf8.size() > 4 * kMostSlots)
         return nullptr;
     // Most often the same clock's caption as the last time.
     if (last_ && font == last_->first.first && shaped(last_->first.second, utf8, digits))
-        return counted(*last_);
+        return last_;
     std::string pattern = utf8;
     digits.clear();
     for (char& c : pattern) {
@@ -114,12 +121,12 @@ TabularTexts::Layout* TabularTexts::ready(TTF_Font* font, const std::string& utf
         return nullptr;
     auto it = layouts_.find({font, pattern});
     if (it == layouts_.end()) {
-        if (layouts_.size() >= kMostLayouts)
+        if (!create || layouts_.size() >= kMostLayouts)
             return nullptr;
         it = layouts_.emplace(std::make_pair(font, pattern), Layout{}).first;
     }
     last_ = &*it;
-    return counted(*it);
+    return last_;
 }
 
 TabularTexts::Layout* TabularTexts::counted(Layouts::value_type& entry)
@@ -197,9 +204,9 @@ bool TabularTexts::matches(TTF_Font* font, const std::string& pattern, const Lay
     const bool covered = coverageOf(s, want);
     const int w = s ? s->w : 0, h = s ? s->h : 0;
     SDL_FreeSurface(s);
-    int width = 0;
+    int width = 0, from = 0, to = std::numeric_limits<int>::max();
     composedFont_ = nullptr;
-    compose(layout, digits, width, scratch_);
+    compose(layout, digits, width, from, to, scratch_);
     return covered && w == width && h == layout.height && want == scratch_;
 }
 
@@ -211,32 +218,44 @@ int TabularTexts::widthOf(const Layout& layout, const std::string& digits)
     return width;
 }
 
-void TabularTexts::compose(const Layout& layout, const std::string& digits, int& width, std::vector<uint8_t>& alpha)
+void TabularTexts::compose(const Layout& layout, const std::string& digits, int& width, int& from, int& to,
+                           std::vector<uint8_t>& alpha)
 {
     width = widthOf(layout, digits);
-    const int h = layout.height;
-    alpha.assign(static_cast<size_t>(width) * h, 0);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(alpha.data() + static_cast<size_t>(y) * width, layout.base.data() + static_cast<size_t>(y) * layout.baseWidth,
-                    static_cast<size_t>(layout.baseWidth));
+    from = std::clamp(from, 0, width);
+    to = std::clamp(to, from, width);
+    const int h = layout.height, cols = to - from;
+    // Never empty, so that a text wholly outside the columns asked for is still made of slots.
+    alpha.assign(std::max<size_t>(1, static_cast<size_t>(cols) * h), 0);
+    if (cols == 0)
+        return;
+    if (const int baseTo = std::min(to, layout.baseWidth); from < baseTo)
+        for (int y = 0; y < h; ++y)
+            std::memcpy(alpha.data() + static_cast<size_t>(y) * cols,
+                        layout.base.data() + static_cast<size_t>(y) * layout.baseWidth + from, static_cast<size_t>(baseTo - from));
     for (size_t i = 0; i < digits.size(); ++i) {
         const Slot& slot = layout.slots[i][digits[i] - '0'];
-        const int cols = slot.right - slot.left;
+        const int left = std::max(slot.left, from), right = std::min(slot.right, to);
+        if (left >= right)
+            continue;
+        const int slotCols = slot.right - slot.left;
         for (int y = 0; y < h; ++y) {
-            uint8_t* row = alpha.data() + static_cast<size_t>(y) * width + slot.left;
-            const uint8_t* src = slot.alpha.data() + static_cast<size_t>(y) * cols;
-            for (int x = 0; x < cols; ++x)
+            uint8_t* row = alpha.data() + static_cast<size_t>(y) * cols + (left - from);
+            const uint8_t* src = slot.alpha.data() + static_cast<size_t>(y) * slotCols + (left - slot.left);
+            for (int x = 0; x < right - left; ++x)
                 row[x] |= src[x];
         }
     }
 }
 
-const uint8_t* TabularTexts::coverage(TTF_Font* font, const std::string& utf8, int& width, int& height)
+const uint8_t* TabularTexts::coverage(TTF_Font* font, const std::string& utf8, int& width, int& height, int& from, int& to)
 {
     // A label that spans two areas of a repaint draws its text twice.
-    if (font == composedFont_ && utf8 == composedText_) {
+    if (font == composedFont_ && utf8 == composedText_ && from == composedFrom_ && to == composedTo_) {
         width = composedWidth_;
         height = composedHeight_;
+        from = std::clamp(from, 0, width);
+        to = std::clamp(to, from, width);
         return scratch_.data();
     }
     std::string digits;
@@ -244,7 +263,9 @@ const uint8_t* TabularTexts::coverage(TTF_Font* font, const std::string& utf8, i
     composedFont_ = nullptr;
     if (!layout)
         return nullptr;
-    compose(*layout, digits, width, scratch_);
+    composedFrom_ = from;
+    composedTo_ = to;
+    compose(*layout, digits, width, from, to, scratch_);
     height = layout->height;
     composedFont_ = font;
     composedText_ = utf8;
@@ -255,8 +276,8 @@ const uint8_t* TabularTexts::coverage(TTF_Font* font, const std::string& utf8, i
 
 SDL_Surface* TabularTexts::render(TTF_Font* font, const std::string& utf8, SDL_Color color)
 {
-    int width = 0, height = 0;
-    const uint8_t* alpha = color.a == 255 ? coverage(font, utf8, width, height) : nullptr;  // the slots are opaque
+    int width = 0, height = 0, from = 0, to = std::numeric_limits<int>::max();
+    const uint8_t* alpha = color.a == 255 ? coverage(font, utf8, width, height, from, to) : nullptr;  // the slots are opaque
     if (!alpha)
         return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -287,6 +308,36 @@ bool TabularTexts::composes(TTF_Font* font, const std::string& utf8)
 {
     std::string digits;
     return ready(font, utf8, digits) != nullptr;
+}
+
+bool TabularTexts::changedColumns(TTF_Font* font, const std::string& was, const std::string& now, int& left, int& right)
+{
+    std::string before, after;
+    const Layouts::value_type* entry = entryOf(font, now, after, false);
+    if (!entry || entry->second.state != Layout::State::Ready || !shaped(entry->first.second, was, before))
+        return false;
+    const Layout& layout = entry->second;
+    const int width = widthOf(layout, after);
+    if (widthOf(layout, before) != width)
+        return false;
+    // Outside its columns a slot's rendering is the separators', so a column that no changed slot
+    // covers is made of the same coverage in both texts.
+    left = width;
+    right = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (before[i] == after[i])
+            continue;
+        for (const char d : {before[i], after[i]}) {
+            const Slot& slot = layout.slots[i][d - '0'];
+            if (slot.left < slot.right) {
+                left = std::min(left, slot.left);
+                right = std::max(right, slot.right);
+            }
+        }
+    }
+    if (left >= right)
+        left = right = 0;
+    return true;
 }
 
 }

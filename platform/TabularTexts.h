@@ -23,13 +23,18 @@ public:
     // where it is to be rendered by the font renderer: not a text of digits, a layout not seen
     // often enough yet, or one the font does not keep in slots.
     SDL_Surface* render(TTF_Font* font, const std::string& utf8, SDL_Color color);
-    // The same text's coverage, width x height bytes row by row, good until the next call; null
-    // where render would give null.
-    const uint8_t* coverage(TTF_Font* font, const std::string& utf8, int& width, int& height);
+    // The same text's coverage in its columns [from, to), which come back clamped to its width:
+    // (to - from) x height bytes row by row, good until the next call; null where render would
+    // give null. A text drawn in part is made only where it shows.
+    const uint8_t* coverage(TTF_Font* font, const std::string& utf8, int& width, int& height, int& from, int& to);
     // Its size, as TTF_SizeUTF8 gives it; false where render would give null.
     bool measure(TTF_Font* font, const std::string& utf8, int& width, int& height);
     // Whether render would give the text without the font renderer.
     bool composes(TTF_Font* font, const std::string& utf8);
+    // Where two texts of one layout made from its slots can differ: the columns [left, right) of
+    // the slots whose digits differ, both digits' (empty where none do). False where they are not
+    // both of a layout whose slots are made, or not as wide. Does not count as a use.
+    bool changedColumns(TTF_Font* font, const std::string& was, const std::string& now, int& left, int& right);
 
 private:
     // One digit in one slot: the columns where it adds to the separators, with their coverage.
@@ -50,20 +55,25 @@ private:
     using Layouts = std::map<std::pair<TTF_Font*, std::string>, Layout>;
 
     Layout* ready(TTF_Font* font, const std::string& utf8, std::string& digits);
+    // The entry of the text's layout (made when create is set, where there is room); the text's
+    // digits, slot by slot, go to digits. Null where the text is not digits and separators.
+    Layouts::value_type* entryOf(TTF_Font* font, const std::string& utf8, std::string& digits, bool create);
     // The layout once it has been asked for often enough and its slots are made; null before and
     // where the font does not keep its digits in slots.
     Layout* counted(Layouts::value_type& entry);
     bool build(TTF_Font* font, const std::string& pattern, Layout& layout);
     bool matches(TTF_Font* font, const std::string& pattern, const Layout& layout, const std::string& digits);
     static int widthOf(const Layout& layout, const std::string& digits);
-    static void compose(const Layout& layout, const std::string& digits, int& width, std::vector<uint8_t>& alpha);
+    // Makes the coverage of the columns [from, to) of the text, clamped to its width.
+    static void compose(const Layout& layout, const std::string& digits, int& width, int& from, int& to,
+                        std::vector<uint8_t>& alpha);
 
     Layouts layouts_;
     Layouts::value_type* last_ = nullptr;  // the layout asked for last
     std::vector<uint8_t> scratch_;  // the text composed last
     TTF_Font* composedFont_ = nullptr;
     std::string composedText_;
-    int composedWidth_ = 0, composedHeight_ = 0;
+    int composedWidth_ = 0, composedHeight_ = 0, composedFrom_ = 0, composedTo_ = 0;
 };
 
 }

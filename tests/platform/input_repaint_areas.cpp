@@ -4,11 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Canvas.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Random.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessWindow.h"
 
 using plat::Form;
 using plat::Headless;
@@ -29,6 +32,18 @@ std::shared_ptr<const plat::Picture> sprite(uint8_t r, uint8_t g, uint8_t b)
         }
     return plat::Picture::fromRgb("sprite", n, n, std::move(rgb));
 }
+
+// Paints nothing; keeps the clips it is painted with.
+struct ClipRecorder : plat::Control {
+    using Control::Control;
+    void paint(plat::Canvas& canvas) override { clips.push_back(canvas.clip()); }
+    std::vector<plat::Rect> clips;
+};
+
+// The headless backend with its windows painted as they change, as on a screen.
+struct PaintedAsChanged : plat::HeadlessBackend {
+    bool paintsOnDemand() const override { return false; }
+};
 
 }
 
@@ -82,4 +97,58 @@ TEST(RepaintAreas, ChangedPartsRepaintedMatchAWholeRepaint)
         ASSERT_EQ(differ, whole.rgb.size()) << "step " << step << ": first difference at x " << differ / 3 % 120
                                             << ", y " << differ / 3 / 120;
     }
+}
+
+// A clock's caption changes in a digit or two at each tick: only their columns are painted again,
+// and the window then shows what a whole repaint shows.
+TEST(RepaintAreas, AClocksTickRepaintsTheColumnsOfItsChangedDigitsOnly)
+{
+    plat::Application app(std::make_unique<PaintedAsChanged>());
+    Form* form = app.CreateForm<Form>();
+    form->ClientWidth = 300;
+    form->ClientHeight = 60;
+    std::vector<uint8_t> wood(300 * 60 * 3);
+    for (size_t i = 0; i < wood.size(); ++i)
+        wood[i] = static_cast<uint8_t>(150 + (i * 7919) % 97);  // grain, so that a stale pixel shows
+    plat::Image* panel = form->add<plat::Image>("panel");
+    panel->Width = 300;
+    panel->Height = 60;
+    panel->Picture = plat::Picture::fromRgb("wood", 300, 60, std::move(wood));
+    ClipRecorder* under = form->add<ClipRecorder>("under");
+    under->Width = 300;
+    under->Height = 60;
+    plat::Label* clock = form->add<plat::Label>("clock");
+    clock->Font = plat::Font{"Monotype Corsiva", 25, true, true, plat::clMaroon};
+    clock->Left = 10;
+    clock->Top = 10;
+    form->Show();
+    auto& window = dynamic_cast<plat::HeadlessWindow&>(*form->window());
+    window.render();
+
+    auto caption = [](int hundredths) {
+        char text[16];
+        std::snprintf(text, sizeof text, "00:00:%02d.%02d", hundredths / 100, hundredths % 100);
+        return std::string(text);
+    };
+    int narrow = 0;
+    std::vector<std::string> captions;
+    for (int left = 5990; left >= 4990; left -= 10)  // ten seconds of a level's clock
+        captions.push_back(caption(left));
+    // Then captions of another shape, and back: the whole label is painted.
+    for (const char* text : {"Konec", "0:00:49.80", "00:00:49.80", "00:00:12.34"})
+        captions.push_back(text);
+    for (const std::string& text : captions) {
+        clock->Caption = text;
+        under->clips.clear();
+        const plat::RgbImage changed = window.render();
+        const std::vector<plat::Rect> painted = under->clips;
+        form->invalidate();
+        const plat::RgbImage whole = window.render();
+        ASSERT_TRUE(changed.rgb == whole.rgb) << text << ": the repaint of the changed columns differs from a whole one";
+        if (painted.size() == 1 && painted[0].width * 3 < clock->Width)
+            ++narrow;
+    }
+    // Once the clock's layout is made from its slots (after its first ticks), a tick repaints
+    // less than a third of the label.
+    EXPECT_GE(narrow, 85) << "of " << captions.size() << " captions";
 }

@@ -181,3 +181,60 @@ TEST_F(TabularTextsTest, AClockCaptionDrawnFromSlotsIsDrawnAsTheFontRenderersRen
     SDL_FreeSurface(canvasSurface);
     SDL_FreeSurface(blitSurface);
 }
+
+// Two captions of one layout can differ only in the columns of the slots whose digits changed:
+// outside those columns the font renderer's renderings of the two are the same pixels.
+TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChangedDigits)
+{
+    const std::string format = "00:00:%02d.%02d";
+    int left = -1, right = -1;
+    EXPECT_EQ(texts_.render(font_, caption(format, 59, 17), kMaroon), nullptr);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_FALSE(texts_.changedColumns(font_, caption(format, 59, 17), caption(format, 59, 7), left, right))
+            << "a layout not made yet";
+    SDL_Surface* early = texts_.render(font_, caption(format, 59, 7), kMaroon);
+    EXPECT_EQ(early, nullptr) << "asking where captions differ counts as no use of their layout";
+    SDL_FreeSurface(early);
+    warmUp(format);
+
+    const struct {
+        std::string was, now;
+        bool known;
+    } cases[] = {
+        {"00:00:41.27", "00:00:41.17", true},
+        {"00:00:41.27", "00:00:40.97", true},
+        {"00:00:41.27", "00:01:00.07", true},
+        {"00:00:41.27", "00:00:41.27", true},  // nothing differs
+        {"00:00:41.27", "0:00:41.27", false},  // another layout
+        {"00:00:41.27", "Konec", false},
+        {"Konec", "00:00:41.27", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(texts_.changedColumns(font_, c.was, c.now, left, right), c.known) << c.was << " -> " << c.now;
+        if (!c.known)
+            continue;
+        SDL_Surface* was = TTF_RenderUTF8_Blended(font_, c.was.c_str(), kMaroon);
+        SDL_Surface* now = TTF_RenderUTF8_Blended(font_, c.now.c_str(), kMaroon);
+        ASSERT_TRUE(was && now) << TTF_GetError();
+        ASSERT_EQ(was->w, now->w);
+        ASSERT_EQ(was->h, now->h);
+        ASSERT_LE(0, left);
+        ASSERT_LE(left, right);
+        ASSERT_LE(right, now->w);
+        int outside = 0;
+        for (int y = 0; y < now->h; ++y)
+            for (int x = 0; x < now->w; ++x)
+                if (x < left || x >= right)
+                    outside += reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(was->pixels) + y * was->pitch)[x] !=
+                               reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(now->pixels) + y * now->pitch)[x];
+        EXPECT_EQ(outside, 0) << c.was << " -> " << c.now << ": pixels that differ outside columns " << left << ".." << right;
+        if (c.was == c.now) {
+            EXPECT_EQ(left, right) << "nothing differs";
+        }
+        if (c.now == "00:00:41.17") {
+            EXPECT_LT((right - left) * 4, now->w) << "one digit's columns, not the caption's";
+        }
+        SDL_FreeSurface(was);
+        SDL_FreeSurface(now);
+    }
+}
