@@ -10,16 +10,19 @@ namespace plat {
 Label::Label(Form& owner, std::string name) : Control(owner, std::move(name))
 {
     Caption.setHook([this](const std::string& was, const std::string& now) { captionChanged(was, now); });
-    Font.setHook([this](auto&, auto&) { autoSize(); invalidate(); });
-    autoSize();
+    Font.setHook([this](auto&, auto&) {
+        autoSize(rendersAsChanged());
+        invalidate();
+    });
+    autoSize(rendersAsChanged());
 }
 
-void Label::autoSize()
+void Label::autoSize(bool asChanged)
 {
     int w = 0, h = 0;
     // A label on a window that is showing and painted as it changes is drawn right after: its
     // text is laid out once for both.
-    if (rendersAsChanged())
+    if (asChanged)
         Canvas::measureTextToDraw(Caption, Font, w, h);
     else
         Canvas::measureText(Caption, Font, w, h);
@@ -29,12 +32,17 @@ void Label::autoSize()
 
 void Label::captionChanged(const std::string& was, const std::string& now)
 {
+    if (!rendersAsChanged()) {
+        autoSize(false);
+        invalidate();
+        return;
+    }
     const Rect before = bounds();
-    autoSize();
+    autoSize(true);
     // A clock's caption changes in a digit or two, ten times a second: where the label is painted
     // as it changes, only the columns of those digits are painted again.
     int left = 0, right = 0;
-    if (bounds() == before && rendersAsChanged() && Canvas::changedColumns(was, now, Font, left, right)) {
+    if (bounds() == before && Canvas::changedColumns(was, now, Font, left, right)) {
         invalidate({Left + left, Top, right - left, Height});
         return;
     }

@@ -26,7 +26,7 @@ public:
 
 private:
     void captionChanged(const std::string& was, const std::string& now);
-    void autoSize();
+    void autoSize(bool asChanged);
 };
 
 }

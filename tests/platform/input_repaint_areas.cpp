@@ -126,7 +126,7 @@ TEST(RepaintAreas, AClocksTickRepaintsTheColumnsOfItsChangedDigitsOnly)
     window.render();
 
     auto caption = [](int hundredths) {
-        char text[16];
+        char text[32];
         std::snprintf(text, sizeof text, "00:00:%02d.%02d", hundredths / 100, hundredths % 100);
         return std::string(text);
     };
