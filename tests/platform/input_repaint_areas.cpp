@@ -1,7 +1,9 @@
 // Repainting only the changed parts of a window must give the picture a whole repaint gives.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Canvas.h"

@@ -188,7 +188,9 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
 {
     const std::string format = "00:00:%02d.%02d";
     int left = -1, right = -1;
-    EXPECT_EQ(texts_.render(font_, caption(format, 59, 17), kMaroon), nullptr);
+    SDL_Surface* first = texts_.render(font_, caption(format, 59, 17), kMaroon);
+    EXPECT_EQ(first, nullptr) << "a layout used once is the font renderer's";
+    SDL_FreeSurface(first);
     for (int i = 0; i < 40; ++i)
         EXPECT_FALSE(texts_.changedColumns(font_, caption(format, 59, 17), caption(format, 59, 7), left, right))
             << "a layout not made yet";
