@@ -37,12 +37,7 @@ void Control::placed()
 
 // A hidden control changes nothing on the screen. Whatever changes its looks may change what of it
 // is opaque, so the form hears of it too.
-void Control::invalidate()
-{
-    placed();
-    if (Visible)
-        owner().invalidate(bounds());
-}
+void Control::invalidate() { invalidate(bounds()); }
 
 void Control::invalidate(const Rect& part)
 {

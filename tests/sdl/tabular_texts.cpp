@@ -49,14 +49,16 @@ protected:
         return buf;
     }
 
-    // Pixels that differ between two renderings of the same size, each row within its pitch.
-    static int differing(const SDL_Surface* a, const SDL_Surface* b)
+    // Pixels that differ between two renderings of the same size, each row within its pitch,
+    // outside the columns [skipFrom, skipTo).
+    static int differing(const SDL_Surface* a, const SDL_Surface* b, int skipFrom = 0, int skipTo = 0)
     {
         int n = 0;
         for (int y = 0; y < a->h; ++y)
             for (int x = 0; x < a->w; ++x)
-                n += reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch)[x] !=
-                     reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch)[x];
+                if (x < skipFrom || x >= skipTo)
+                    n += reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch)[x] !=
+                         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch)[x];
         return n;
     }
 
@@ -223,13 +225,7 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
         ASSERT_LE(0, left);
         ASSERT_LE(left, right);
         ASSERT_LE(right, now->w);
-        int outside = 0;
-        for (int y = 0; y < now->h; ++y)
-            for (int x = 0; x < now->w; ++x)
-                if (x < left || x >= right)
-                    outside += reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(was->pixels) + y * was->pitch)[x] !=
-                               reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(now->pixels) + y * now->pitch)[x];
-        EXPECT_EQ(outside, 0) << c.was << " -> " << c.now << ": pixels that differ outside columns " << left << ".." << right;
+        EXPECT_EQ(differing(was, now, left, right), 0) << c.was << " -> " << c.now << ": pixels that differ outside columns " << left << ".." << right;
         if (c.was == c.now) {
             EXPECT_EQ(left, right) << "nothing differs";
         }
