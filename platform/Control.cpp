@@ -1,6 +1,9 @@
 #include "Control.h"
 
+#include <algorithm>
+
 #include "Form.h"
+#include "ScopeExit.h"
 
 namespace plat {
 
@@ -9,8 +12,14 @@ Control::Control(Form& owner, std::string name) : Component(owner, std::move(nam
     // A move or resize repaints where the control was and where it is now.
     Left.setHook([this](int was, int) { moved({was, Top, Width, Height}); });
     Top.setHook([this](int was, int) { moved({Left, was, Width, Height}); });
-    Width.setHook([this](int was, int) { moved({Left, Top, was, Height}); });
-    Height.setHook([this](int was, int) { moved({Left, Top, Width, was}); });
+    Width.setHook([this](int was, int) {
+        if (!resizing_)
+            moved({Left, Top, was, Height});
+    });
+    Height.setHook([this](int was, int) {
+        if (!resizing_)
+            moved({Left, Top, Width, was});
+    });
     Visible.setHook([this](bool, bool) {
         placed();
         this->owner().invalidate(bounds());
@@ -25,6 +34,21 @@ void Control::moved(const Rect& before)
         return;
     owner().invalidate(before);
     owner().invalidate(bounds());
+}
+
+void Control::resize(int width, int height, const Rect& changed)
+{
+    // It keeps its place: what changed lies within the larger of its two sizes.
+    const Rect either{Left, Top, std::max<int>(Width, width), std::max<int>(Height, height)};
+    {
+        resizing_ = true;
+        ScopeExit done([this] { resizing_ = false; });
+        Width = width;
+        Height = height;
+    }
+    placed();
+    if (Visible)
+        owner().invalidate(intersect(changed, either));
 }
 
 void Control::placed()

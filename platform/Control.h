@@ -37,6 +37,11 @@ public:
     virtual void keyDown(Key /*key*/) {}
     virtual void focusChanged(bool /*focused*/) {}
 
+protected:
+    // A new size after which only changed (client pixels) looks different, such as a label whose
+    // text grew or shrank at its end: that is repainted instead of the whole before and after.
+    void resize(int width, int height, const Rect& changed);
+
 private:
     friend class Form;
     void moved(const Rect& before);
@@ -46,6 +51,7 @@ private:
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     size_t slot_ = kNoSlot;  // its index among the form's controls, once the form holds it
     bool placementStale_ = false;  // the form is to read its placement anew before it paints
+    bool resizing_ = false;  // a resize that repaints only what it names
 };
 
 }

@@ -37,16 +37,20 @@ void Label::captionChanged(const std::string& was, const std::string& now)
         invalidate();
         return;
     }
-    const Rect before = bounds();
-    autoSize(true);
     // A clock's caption changes in a digit or two, ten times a second: where the label is painted
-    // as it changes, only the columns of those digits are painted again.
-    int left = 0, right = 0;
-    if (bounds() == before && Canvas::changedColumns(was, now, Font, left, right)) {
-        invalidate({Left + left, Top, right - left, Height});
+    // as it changes, only the columns of those digits are painted again, and those the caption
+    // gained or lost at its end when the last digit is of another width.
+    int w = 0, h = 0, left = 0, right = 0;
+    Canvas::measureTextToDraw(Caption, Font, w, h);
+    if (h == Height && Canvas::changedColumns(was, now, Font, left, right)) {
+        resize(w, h, {Left + left, Top, right - left, h});
         return;
     }
-    invalidate();
+    const Rect before = bounds();
+    Width = w;
+    Height = h;
+    if (bounds() == before)
+        invalidate();
 }
 
 bool Label::rendersAsChanged() const

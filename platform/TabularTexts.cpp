@@ -317,13 +317,12 @@ bool TabularTexts::changedColumns(TTF_Font* font, const std::string& was, const 
     if (!entry || entry->second.state != Layout::State::Ready || !shaped(entry->first.second, was, before))
         return false;
     const Layout& layout = entry->second;
-    const int width = widthOf(layout, after);
-    if (widthOf(layout, before) != width)
-        return false;
+    const int wasWidth = widthOf(layout, before), width = widthOf(layout, after);
     // Outside its columns a slot's rendering is the separators', so a column that no changed slot
-    // covers is made of the same coverage in both texts.
-    left = width;
-    right = 0;
+    // covers is made of the same coverage in both texts. Where one text is the wider (a last digit
+    // of another width), its columns past the narrower one's end differ too.
+    left = std::min(wasWidth, width);
+    right = wasWidth != width ? std::max(wasWidth, width) : 0;
     for (size_t i = 0; i < after.size(); ++i) {
         if (before[i] == after[i])
             continue;

@@ -32,8 +32,9 @@ public:
     // Whether render would give the text without the font renderer.
     bool composes(TTF_Font* font, const std::string& utf8);
     // Where two texts of one layout made from its slots can differ: the columns [left, right) of
-    // the slots whose digits differ, both digits' (empty where none do). False where they are not
-    // both of a layout whose slots are made, or not as wide. Does not count as a use.
+    // the slots whose digits differ, both digits', and those past the narrower text's end (empty
+    // where nothing differs). False where they are not both of a layout whose slots are made. Does
+    // not count as a use.
     bool changedColumns(TTF_Font* font, const std::string& was, const std::string& now, int& left, int& right);
 
 private:

@@ -136,6 +136,10 @@ TEST(RepaintAreas, AClocksTickRepaintsTheColumnsOfItsChangedDigitsOnly)
     std::vector<std::string> captions;
     for (int left = 5990; left >= 4990; left -= 10)  // ten seconds of a level's clock
         captions.push_back(caption(left));
+    // Ticks falling either side of a hundredth: the last digit goes between 9 and 0, and the
+    // caption gains or loses a column or two at its end.
+    for (int left = 4990; left >= 4490; left -= 10)
+        captions.push_back(caption(left % 30 == 0 ? left : left - 1));
     // Then captions of another shape, and back: the whole label is painted.
     for (const char* text : {"Konec", "0:00:49.80", "00:00:49.80", "00:00:12.34"})
         captions.push_back(text);
@@ -152,5 +156,5 @@ TEST(RepaintAreas, AClocksTickRepaintsTheColumnsOfItsChangedDigitsOnly)
     }
     // Once the clock's layout is made from its slots (after its first ticks), a tick repaints
     // less than a third of the label.
-    EXPECT_GE(narrow, 85) << "of " << captions.size() << " captions";
+    EXPECT_GE(narrow, 130) << "of " << captions.size() << " captions";
 }

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -49,13 +50,13 @@ protected:
         return buf;
     }
 
-    // Pixels that differ between two renderings of the same size, each row within its pitch,
-    // outside the columns [skipFrom, skipTo).
+    // Pixels that differ between two renderings of the same height, each row within its pitch,
+    // outside the columns [skipFrom, skipTo), in the columns both have.
     static int differing(const SDL_Surface* a, const SDL_Surface* b, int skipFrom = 0, int skipTo = 0)
     {
         int n = 0;
         for (int y = 0; y < a->h; ++y)
-            for (int x = 0; x < a->w; ++x)
+            for (int x = 0; x < std::min(a->w, b->w); ++x)
                 if (x < skipFrom || x >= skipTo)
                     n += reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch)[x] !=
                          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch)[x];
@@ -209,10 +210,16 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
         {"00:00:41.27", "00:00:40.97", true},
         {"00:00:41.27", "00:01:00.07", true},
         {"00:00:41.27", "00:00:41.27", true},  // nothing differs
+        // A clock's last digit goes between 9 and 0 as its ticks fall either side of a hundredth,
+        // and the two are not as wide in every font.
+        {"00:00:57.40", "00:00:57.29", true},
+        {"00:00:57.29", "00:00:57.20", true},
+        {"00:00:57.20", "00:00:57.09", true},
         {"00:00:41.27", "0:00:41.27", false},  // another layout
         {"00:00:41.27", "Konec", false},
         {"Konec", "00:00:41.27", false},
     };
+    int widthChanges = 0;
     for (const auto& c : cases) {
         ASSERT_EQ(texts_.changedColumns(font_, c.was, c.now, left, right), c.known) << c.was << " -> " << c.now;
         if (!c.known)
@@ -220,19 +227,24 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
         SDL_Surface* was = TTF_RenderUTF8_Blended(font_, c.was.c_str(), kMaroon);
         SDL_Surface* now = TTF_RenderUTF8_Blended(font_, c.now.c_str(), kMaroon);
         ASSERT_TRUE(was && now) << TTF_GetError();
-        ASSERT_EQ(was->w, now->w);
         ASSERT_EQ(was->h, now->h);
         ASSERT_LE(0, left);
         ASSERT_LE(left, right);
-        ASSERT_LE(right, now->w);
+        ASSERT_LE(right, std::max(was->w, now->w));
+        if (was->w != now->w) {
+            ++widthChanges;
+            EXPECT_LE(left, std::min(was->w, now->w)) << c.was << " -> " << c.now << ": the columns one text lacks";
+            EXPECT_EQ(right, std::max(was->w, now->w)) << c.was << " -> " << c.now << ": the columns one text lacks";
+        }
         EXPECT_EQ(differing(was, now, left, right), 0) << c.was << " -> " << c.now << ": pixels that differ outside columns " << left << ".." << right;
         if (c.was == c.now) {
             EXPECT_EQ(left, right) << "nothing differs";
         }
-        if (c.now == "00:00:41.17") {
-            EXPECT_LT((right - left) * 4, now->w) << "one digit's columns, not the caption's";
+        if (c.now == "00:00:41.17" || c.now == "00:00:57.20") {
+            EXPECT_LT((right - left) * 4, now->w) << c.was << " -> " << c.now << ": one digit's columns, not the caption's";
         }
         SDL_FreeSurface(was);
         SDL_FreeSurface(now);
     }
+    EXPECT_GT(widthChanges, 0) << "no case where the last digit changes the width: the cases test nothing of it";
 }
