@@ -60,6 +60,7 @@ void Form::adopt(std::unique_ptr<Component> c)
         control->slot_ = controls_.size();
         controls_.push_back(control);
         placements_.push_back(placementOf(*control));
+        showingStale_ = true;
     }
     if (auto* timer = dynamic_cast<Timer*>(c.get()))
         timers_.push_back(timer);
@@ -233,7 +234,8 @@ void Form::paintArea(Canvas& canvas, const Rect& area)
 #endif
     canvas.setClip(area);
     bare_.assign(1, area);
-    for (const Placement& p : placements_) {
+    for (size_t slot : showing_) {
+        const Placement& p = placements_[slot];
         if (empty(p.opaque))
             continue;
         rest_.clear();
@@ -245,12 +247,12 @@ void Form::paintArea(Canvas& canvas, const Rect& area)
     }
     for (const Rect& b : bare_)
         canvas.fillRect(b, BackgroundColor);
-    for (size_t i = 0; i < placements_.size(); ++i) {
-        const Rect clip = intersect(placements_[i].shown, area);
+    for (size_t slot : showing_) {
+        const Rect clip = intersect(placements_[slot].shown, area);
         if (empty(clip))
             continue;
         canvas.setClip(clip);
-        controls_[i]->paint(canvas);
+        controls_[slot]->paint(canvas);
     }
 }
 
@@ -266,10 +268,19 @@ void Form::controlPlaced(const Control& c) { stalePlacements_.push_back(c.slot_)
 void Form::refreshPlacements()
 {
     for (size_t slot : stalePlacements_) {
-        placements_[slot] = placementOf(*controls_[slot]);
+        const Placement now = placementOf(*controls_[slot]);
+        showingStale_ = showingStale_ || empty(now.shown) != empty(placements_[slot].shown);
+        placements_[slot] = now;
         controls_[slot]->placementStale_ = false;
     }
     stalePlacements_.clear();
+    if (!showingStale_)
+        return;
+    showingStale_ = false;
+    showing_.clear();
+    for (size_t slot = 0; slot < placements_.size(); ++slot)
+        if (!empty(placements_[slot].shown))
+            showing_.push_back(slot);
 }
 
 void Form::paint(Canvas& canvas)

@@ -114,6 +114,10 @@ private:
     // control's properties.
     std::vector<Placement> placements_;
     std::vector<size_t> stalePlacements_;  // slots of controls changed since the last paint
+    // The slots of the controls that show, in creation order: most of a game's pictures are hidden
+    // at any time, and a repaint of a small area visits only these.
+    std::vector<size_t> showing_;
+    bool showingStale_ = true;
     std::vector<Rect> bare_, rest_;  // a repaint's scratch
     std::vector<Timer*> timers_;
     Control* focused_ = nullptr;
