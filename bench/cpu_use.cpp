@@ -8,6 +8,9 @@
 // The bare window talks to the window library directly: it is the baseline the toolkit is judged
 // against, so it must not go through the toolkit.
 #include <SDL.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -97,6 +100,44 @@ Use bareWindow(double seconds)
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    return use;
+}
+
+// The least a loop of the game's rate can cost in this machine: a process that sleeps and wakes
+// as often as the game did, and at each wake-up wakes a second one with a short write, as the game
+// wakes the X server with a frame's requests. Neither does anything else.
+Use wakeFloor(double seconds, double wakesPerSecond)
+{
+    int pair[2];
+    if (wakesPerSecond <= 0 || socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+        return {-1, 0};
+    const pid_t reader = fork();
+    if (reader == 0) {
+        close(pair[0]);
+        char buffer[256];
+        while (read(pair[1], buffer, sizeof buffer) > 0) {
+        }
+        _exit(0);
+    }
+    close(pair[1]);
+    Use use{-1, 0};
+    if (reader > 0) {
+        const long periodNs = long(1e9 / wakesPerSecond);
+        const timespec period{periodNs / 1000000000, periodNs % 1000000000};
+        const char requests[64] = {};
+        pollfd p{pair[0], POLLIN, 0};
+        const double w0 = wallSeconds(), c0 = cpuSeconds(), r0 = processCpuSeconds(reader);
+        for (double end = w0 + seconds; wallSeconds() < end;) {
+            if (write(pair[0], requests, sizeof requests) < 0)
+                break;
+            ppoll(&p, 1, &period, nullptr);
+        }
+        const double wall = wallSeconds() - w0;
+        use = {100.0 * (cpuSeconds() - c0) / wall, wall, 100.0 * (processCpuSeconds(reader) - r0) / wall};
+    }
+    close(pair[0]);
+    if (reader > 0)
+        waitpid(reader, nullptr, 0);
     return use;
 }
 
@@ -216,6 +257,11 @@ int main(int argc, char** argv)
     row(("level " + std::to_string(levelShown)).c_str(), level10, "<= 0.4% together");
     std::printf("level %d: the game slept and woke %.1f times a second and faulted in %.1f pages a second\n",
                 levelShown, level10.wakesPerSecond, level10.faultsPerSecond);
+    const Use floor = wakeFloor(seconds, level10.wakesPerSecond);
+    std::printf("level %d's floor, a process waking as often that wakes another with a short write each time: "
+                "%.3f%% + %.3f%% = %.3f%% (the game and the X server: %.1fx)\n",
+                levelShown, floor.percent, floor.serverPercent, floor.percent + floor.serverPercent,
+                (level10.percent + level10.serverPercent) / (floor.percent + floor.serverPercent));
     measureHandOver();
     std::printf("(%.1f s per phase under a private Xvfb; CPU of the game's process and of the X server, user + "
                 "system)\n",
