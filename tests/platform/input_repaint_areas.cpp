@@ -61,7 +61,9 @@ TEST(RepaintAreas, ChangedPartsRepaintedMatchAWholeRepaint)
     std::vector<std::shared_ptr<const plat::Picture>> pictures;
     const uint8_t shades[][3] = {{200, 0, 0}, {0, 150, 0}, {0, 0, 220}, {90, 90, 0}, {0, 90, 90}, {120, 0, 120}};
     for (const auto& s : shades) {
-        plat::Image* im = form->add<plat::Image>("s" + std::to_string(sprites.size()));
+        std::string name = "s";  // appended, not prefixed: GCC 12 warns wrongly of an overlap there
+        name += std::to_string(sprites.size());
+        plat::Image* im = form->add<plat::Image>(name);
         pictures.push_back(sprite(s[0], s[1], s[2]));
         im->Picture = pictures.back();
         im->Transparent = sprites.size() % 2 == 0;
