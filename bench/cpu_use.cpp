@@ -258,10 +258,13 @@ int main(int argc, char** argv)
     std::printf("level %d: the game slept and woke %.1f times a second and faulted in %.1f pages a second\n",
                 levelShown, level10.wakesPerSecond, level10.faultsPerSecond);
     const Use floor = wakeFloor(seconds, level10.wakesPerSecond);
-    std::printf("level %d's floor, a process waking as often that wakes another with a short write each time: "
-                "%.3f%% + %.3f%% = %.3f%% (the game and the X server: %.1fx)\n",
-                levelShown, floor.percent, floor.serverPercent, floor.percent + floor.serverPercent,
-                (level10.percent + level10.serverPercent) / (floor.percent + floor.serverPercent));
+    if (floor.percent < 0)
+        std::printf("level %d's floor: not measured (no second process)\n", levelShown);
+    else
+        std::printf("level %d's floor, a process waking as often that wakes another with a short write each time: "
+                    "%.3f%% + %.3f%% = %.3f%% (the game and the X server: %.1fx)\n",
+                    levelShown, floor.percent, floor.serverPercent, floor.percent + floor.serverPercent,
+                    (level10.percent + level10.serverPercent) / (floor.percent + floor.serverPercent));
     measureHandOver();
     std::printf("(%.1f s per phase under a private Xvfb; CPU of the game's process and of the X server, user + "
                 "system)\n",
