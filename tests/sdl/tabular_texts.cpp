@@ -205,15 +205,16 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
     const struct {
         std::string was, now;
         bool known;
+        bool oneDigit = false;  // one digit changed: its columns, far less than the caption's
     } cases[] = {
-        {"00:00:41.27", "00:00:41.17", true},
+        {"00:00:41.27", "00:00:41.17", true, true},
         {"00:00:41.27", "00:00:40.97", true},
         {"00:00:41.27", "00:01:00.07", true},
         {"00:00:41.27", "00:00:41.27", true},  // nothing differs
         // A clock's last digit goes between 9 and 0 as its ticks fall either side of a hundredth,
         // and the two are not as wide in every font.
         {"00:00:57.40", "00:00:57.29", true},
-        {"00:00:57.29", "00:00:57.20", true},
+        {"00:00:57.29", "00:00:57.20", true, true},
         {"00:00:57.20", "00:00:57.09", true},
         {"00:00:41.27", "0:00:41.27", false},  // another layout
         {"00:00:41.27", "Konec", false},
@@ -240,7 +241,7 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
         if (c.was == c.now) {
             EXPECT_EQ(left, right) << "nothing differs";
         }
-        if (c.now == "00:00:41.17" || c.now == "00:00:57.20") {
+        if (c.oneDigit) {
             EXPECT_LT((right - left) * 4, now->w) << c.was << " -> " << c.now << ": one digit's columns, not the caption's";
         }
         SDL_FreeSurface(was);
