@@ -170,6 +170,21 @@ plat::RgbImage X11Session::settledCapture(unsigned long window, const std::funct
     return settled ? shot : plat::RgbImage{};
 }
 
+void X11Session::exposeAnew(unsigned long window, plat::Color painted)
+{
+    Display* d = dpy(display_);
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, window, &a);
+    XColor c{};
+    c.red = static_cast<unsigned short>(painted.r * 257);
+    c.green = static_cast<unsigned short>(painted.g * 257);
+    c.blue = static_cast<unsigned short>(painted.b * 257);
+    XAllocColor(d, a.colormap, &c);
+    XSetWindowBackground(d, window, c.pixel);
+    XClearArea(d, window, 0, 0, 0, 0, True);
+    XFlush(d);
+}
+
 void X11Session::requestClose(unsigned long window)
 {
     Display* d = dpy(display_);

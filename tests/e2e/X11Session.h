@@ -36,6 +36,9 @@ public:
     // A capture once two in a row are alike and ready(capture) holds; empty when that does not
     // come within the tests' timeout.
     plat::RgbImage settledCapture(unsigned long window, const std::function<bool(const plat::RgbImage&)>& ready);
+    // Paints the window in one colour and tells its client that it must draw it again, as a
+    // window that something covered is told when it shows again.
+    void exposeAnew(unsigned long window, plat::Color painted);
     // WM_DELETE_WINDOW, as a window manager's close button sends it.
     void requestClose(unsigned long window);
 
