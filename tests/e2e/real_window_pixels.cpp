@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "GameProcess.h"
@@ -98,6 +99,8 @@ struct ScaleCase {
     int factor;
     int screenWidth, screenHeight;
 };
+
+std::ostream& operator<<(std::ostream& os, const ScaleCase& c) { return os << c.what; }
 
 class RealWindowRepaints : public ::testing::TestWithParam<ScaleCase> {};
 
