@@ -110,7 +110,7 @@ class RealWindowRepaints : public ::testing::TestWithParam<ScaleCase> {};
 // is one. Closing the window ends the game and stops everything on it but the hunter's blink; once
 // it stands still, the window is painted over and told to draw itself again: the whole repaint
 // must show what the parts showed.
-TEST_P(RealWindowRepaints, WhatALevelRepaintedInPartsEqualsAWholeRepaint)
+TEST_P(RealWindowRepaints, WhatALevelRepaintedAreaByAreaEqualsAWholeRepaint)
 {
     const ScaleCase& c = GetParam();
     const int k = c.factor;
