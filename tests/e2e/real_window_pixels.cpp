@@ -20,8 +20,6 @@
 
 namespace {
 
-bool inside(const plat::Rect& r, int x, int y) { return x >= r.left && x < r.right() && y >= r.top && y < r.bottom(); }
-
 // The first pixel outside skip where two frames differ, as text, or "" when they are the same.
 std::string firstDifference(const plat::RgbImage& a, const plat::RgbImage& b, const plat::Rect& skip = {})
 {
@@ -30,7 +28,7 @@ std::string firstDifference(const plat::RgbImage& a, const plat::RgbImage& b, co
                std::to_string(b.width) + "x" + std::to_string(b.height);
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            if (!inside(skip, x, y) && !(a.pixel(x, y) == b.pixel(x, y)))
+            if (!skip.contains(x, y) && !(a.pixel(x, y) == b.pixel(x, y)))
                 return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     return "";
 }
@@ -57,13 +55,11 @@ plat::RgbImage stillCapture(X11Session& x, unsigned long window, const plat::Rec
     return still ? last : plat::RgbImage{};
 }
 
+// Pixels of exactly that colour outside skip.
 size_t countOf(const plat::RgbImage& shot, plat::Color c, const plat::Rect& skip)
 {
-    size_t n = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            n += !inside(skip, x, y) && shot.pixel(x, y) == c;
-    return n;
+    const plat::Rect all{0, 0, shot.width, shot.height};
+    return countNear(shot, all, c, 0) - countNear(shot, plat::intersect(skip, all), c, 0);
 }
 
 }
