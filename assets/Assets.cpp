@@ -33,8 +33,8 @@ std::shared_ptr<const plat::Picture> picture(const std::string& name)
     const Asset* a = find(name);
     if (!a)
         throw plat::EPictureError("Picture " + name + " is missing");
-    auto pic = a->pixels ? plat::Picture::borrow(name, a->width, a->height, a->format, a->pixels)
-                         : plat::Picture::decode(name, a->data, a->size);
+    // The build decoded every picture: the game decodes nothing and needs no JPEG library.
+    auto pic = plat::Picture::borrow(name, a->width, a->height, a->format, a->pixels);
     decoded.emplace(name, pic);
     return pic;
 }

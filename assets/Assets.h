@@ -23,7 +23,8 @@ struct Asset {
 const std::vector<Asset>& all();
 // The embedded file of that name, or nullptr.
 const Asset* find(const std::string& name);
-// The decoded picture of that name, decoded once and shared; EPictureError when missing or damaged.
+// The picture of that name as the build decoded it, shared; EPictureError when it is missing or
+// has no pixels.
 std::shared_ptr<const plat::Picture> picture(const std::string& name);
 
 }

@@ -1,9 +1,10 @@
 #include "DesktopScale.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace plat {
@@ -12,12 +13,10 @@ namespace {
 
 constexpr double kBaseDpi = 96.0;  // the resolution desktops count as scale 1
 
-// Xft.dpi from the X server's resources (as xrdb loads them); 0 when it is not set.
-double xftDpi()
+// Xft.dpi from the X server's resources (as xrdb loads them), as Xlib read them when it opened
+// the connection; 0 when it is not set.
+double xftDpi(Display* display)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return 0;
     double dpi = 0;
     if (const char* resources = XResourceManagerString(display)) {
         const std::string all(resources);
@@ -32,16 +31,17 @@ double xftDpi()
             at = end + 1;
         }
     }
-    XCloseDisplay(display);
     return dpi;
 }
 
 }
 
-int desktopScale(const char* videoDriver)
+int desktopScale(SDL_Window* window)
 {
-    if (videoDriver && std::strcmp(videoDriver, "x11") == 0) {
-        const double dpi = xftDpi();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+        const double dpi = xftDpi(info.info.x11.display);
         if (dpi >= kBaseDpi)
             return static_cast<int>(dpi / kBaseDpi);
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+struct SDL_Window;
+
 namespace plat {
 
-// The desktop's own whole scale factor for the running video driver: on X11 the resource Xft.dpi
-// divided by 96, rounded down; else GDK_SCALE. 0 when neither tells.
-int desktopScale(const char* videoDriver);
+// The desktop's own whole scale factor, read through this window's connection: on X11 the
+// resource Xft.dpi divided by 96, rounded down; else GDK_SCALE. 0 when neither tells.
+int desktopScale(SDL_Window* window);
 
 }

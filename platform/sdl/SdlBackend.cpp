@@ -120,9 +120,7 @@ SdlBackend::SdlBackend()
     gpu_ = wantGpu();
     if (const char* given = std::getenv("LOVEC_SCALE"); given && std::atoi(given) > 0) {
         desktopScale_ = std::atoi(given);
-        scaleGiven_ = true;
-    } else {
-        desktopScale_ = std::max(1, desktopScale(SDL_GetCurrentVideoDriver()));
+        scaleGiven_ = scaleRead_ = true;
     }
     SDL_StartTextInput();
     startNs_ = monotonicNs();
@@ -139,6 +137,14 @@ void SdlBackend::FreeSurface::operator()(SDL_Surface* s) const { SDL_FreeSurface
 
 int64_t SdlBackend::monotonicMs() const { return (monotonicNs() - startNs_) / 1000000; }
 int64_t SdlBackend::counterNs() const { return monotonicNs() - startNs_; }
+
+void SdlBackend::readDesktopScale(SDL_Window* window)
+{
+    if (scaleRead_)
+        return;
+    scaleRead_ = true;
+    desktopScale_ = std::max(1, desktopScale(window));
+}
 
 int SdlBackend::scaleFor(int left, int top, int clientWidth, int clientHeight) const
 {

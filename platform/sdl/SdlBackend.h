@@ -8,6 +8,7 @@
 #include "X11Wait.h"
 
 struct SDL_Surface;
+struct SDL_Window;
 
 namespace plat {
 
@@ -33,6 +34,9 @@ public:
     bool gpu() const { return gpu_; }
     // The whole factor for a window of this client size at this screen position.
     int scaleFor(int left, int top, int clientWidth, int clientHeight) const;
+    // Reads the desktop's scale through the first window's connection, once (a connection of its
+    // own would cost start-up its round trips); until then scaleFor counts it as 1.
+    void readDesktopScale(SDL_Window* window);
     // The icon of every window, or none.
     SDL_Surface* icon() const { return icon_.get(); }
     void setWindowIcon(const Picture& picture) override;
@@ -55,6 +59,7 @@ private:
     bool gpu_ = false;
     int desktopScale_ = 1;
     bool scaleGiven_ = false;  // LOVEC_SCALE: taken as it stands, even when it does not fit
+    bool scaleRead_ = false;   // the desktop's scale, once read or given
     std::unique_ptr<SDL_Surface, FreeSurface> icon_;
     std::vector<SdlWindow*> shown_;  // the shown windows, the latest shown last
     SdlEvents events_;

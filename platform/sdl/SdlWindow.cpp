@@ -76,14 +76,25 @@ void SdlWindow::create()
 {
     const int width = std::max(1, static_cast<int>(form_.ClientWidth));
     const int height = std::max(1, static_cast<int>(form_.ClientHeight));
-    scale_ = backend_.scaleFor(form_.Left, form_.Top, width, height);
     frameWidth_ = width;
     frameHeight_ = height;
-    // No high-DPI flag: a window pixel is a screen pixel, and the scaling is ours.
-    window_ = SDL_CreateWindow(form_.Caption.get().c_str(), form_.Left, form_.Top, width * scale_, height * scale_,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (!window_)
-        throw Exception(std::string("A window cannot be created: ") + SDL_GetError());
+    const auto make = [&] {
+        scale_ = backend_.scaleFor(form_.Left, form_.Top, width, height);
+        // No high-DPI flag: a window pixel is a screen pixel, and the scaling is ours.
+        window_ = SDL_CreateWindow(form_.Caption.get().c_str(), form_.Left, form_.Top, width * scale_, height * scale_,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        if (!window_)
+            throw Exception(std::string("A window cannot be created: ") + SDL_GetError());
+    };
+    make();
+    // The desktop's scale is read through the first window; on a scaled desktop that window,
+    // never shown yet, is made again at its size.
+    backend_.readDesktopScale(window_);
+    if (backend_.scaleFor(form_.Left, form_.Top, width, height) != scale_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        make();
+    }
     applyIcon();
     if (backend_.gpu()) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);

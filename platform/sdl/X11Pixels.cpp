@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 namespace plat {
@@ -106,6 +107,9 @@ bool X11Pixels::Impl::make(int width, int height)
         return false;
     }
     shm.shmaddr = image->data = static_cast<char*>(at);
+    // The first frame writes every page: taking them all in one call costs some two thirds of
+    // faulting them in one by one. An older kernel refuses the advice; the frame faults them then.
+    madvise(at, static_cast<size_t>(image->bytes_per_line) * height, MADV_POPULATE_WRITE);
     shm.readOnly = False;
     // A server on another machine refuses the memory with an error, which must not end the program.
     XSync(display, False);
