@@ -1,11 +1,11 @@
 #include "DesktopScale.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "X11Handles.h"
 
 namespace plat {
 
@@ -38,10 +38,8 @@ double xftDpi(Display* display)
 
 int desktopScale(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
-        const double dpi = xftDpi(info.info.x11.display);
+    if (_XDisplay* display = X11Handles::of(window).display) {
+        const double dpi = xftDpi(display);
         if (dpi >= kBaseDpi)
             return static_cast<int>(dpi / kBaseDpi);
     }

@@ -1,13 +1,14 @@
 #include "X11Pixels.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
+
+#include "X11Handles.h"
 
 namespace plat {
 
@@ -44,17 +45,14 @@ X11Pixels::X11Pixels(SDL_Window* window) : impl_(std::make_unique<Impl>())
 {
     Impl& m = *impl_;
     m.window = window;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
+    const X11Handles x = X11Handles::of(window);
     XWindowAttributes attributes;
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
-        !XShmQueryExtension(info.info.x11.display) ||
-        !XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+    if (!x.display || !XShmQueryExtension(x.display) || !XGetWindowAttributes(x.display, x.window, &attributes)) {
         m.failed = true;
         return;
     }
-    m.display = info.info.x11.display;
-    m.xwindow = info.info.x11.window;
+    m.display = x.display;
+    m.xwindow = x.window;
     m.visual = attributes.visual;
     m.depth = attributes.depth;
     m.gc = XCreateGC(m.display, m.xwindow, 0, nullptr);

@@ -1,21 +1,21 @@
 #include "X11Wait.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <time.h>
+
+#include "X11Handles.h"
 
 namespace plat {
 
 X11Wait X11Wait::of(SDL_Window* window)
 {
     X11Wait w;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    const X11Handles x = X11Handles::of(window);
+    if (!x.display)
         return w;
-    w.display_ = info.info.x11.display;
-    w.fd_ = ConnectionNumber(info.info.x11.display);
+    w.display_ = x.display;
+    w.fd_ = ConnectionNumber(x.display);
     return w;
 }
 
