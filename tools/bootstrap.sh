@@ -31,7 +31,7 @@ case "$mode" in
   run)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOVEC_TESTS=OFF -DLOVEC_BENCH=OFF
     cmake --build build -j"$jobs" --target lovec
-    exec ./build/lovec
+    exec ./build/app/lovec
     ;;
   test)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOVEC_TESTS=ON -DLOVEC_BENCH=ON
