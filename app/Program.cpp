@@ -9,8 +9,7 @@ Windows createWindows(plat::Application& app)
 {
     TForm1* form1 = app.CreateForm<TForm1>();
     TForm2* form2 = app.CreateForm<TForm2>();
-    form1->Form2 = form2;
-    form2->bindGame(*form1, form1->prestige, form1->level);
+    form1->Form2 = form2;  // the game shows its finished games in the results window
     app.backend().setWindowIcon(*assets::picture("veverka_1.bmp"));
     return {form1, form2};
 }

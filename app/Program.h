@@ -12,5 +12,5 @@ struct Windows {
 };
 
 // The program's start after the application is initialised: the game window (the main window,
-// running its FormCreate), then the results window, hidden, bound to the game.
+// running its FormCreate), then the results window, hidden, which shows the game's finished games.
 Windows createWindows(plat::Application& app);

@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "platform/TimeOfDay.h"
 #include "platform/Text.h"
-#include "results/Unit2.h"
 
 namespace {
 
@@ -124,7 +123,7 @@ void TForm1::vysledkovalistina()
     CasL->Caption = "00:00:00:00";
 
     // The results window reads the finished game's level and prestige, so it comes before the reset.
-    Form2->ShowModal();
+    Form2->showResults(*this);
 
     setFreshGame();
     SpeedButton1->Enabled = true;
@@ -146,6 +145,17 @@ void TForm1::vysledkovalistina()
 void TForm1::FormCloseQuery(bool& /*CanClose*/)
 {
     // The results window's own close button asked for this close; the results were shown already.
-    if (!Form2->closing)
+    if (!Form2->closedTheGame())
         vysledkovalistina();
 }
+
+TForm1::Score TForm1::score() const { return {prestige, level}; }
+
+// A stored score is spent at once, while the results window is still open.
+void TForm1::scoreStored()
+{
+    prestige = 0;
+    level = 1;
+}
+
+void TForm1::closeGameWindow() { Close(); }

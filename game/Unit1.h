@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/FinishedGame.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/SpeedButton.h"
 #include "platform/Timer.h"
 
-class TForm2;
-
 // The game window. Its components come from the window description (WindowDescription.cpp), in
-// paint order; FormCreate then fixes sizes and places and sets the initial state.
-class TForm1 : public plat::Form {
+// paint order; FormCreate then fixes sizes and places and sets the initial state. At a game over it
+// is the finished game that its results window shows.
+class TForm1 : public plat::Form, private FinishedGame {
 public:
     explicit TForm1(plat::Application& app);
 
@@ -64,7 +64,7 @@ public:
     double levelEnd = 0.0;
 
     // The results window, shown modally by the game over.
-    TForm2* Form2 = nullptr;
+    ResultsDisplay* Form2 = nullptr;
 
     // Sprite groups by the game's numbering 1..5: each rule is written once and takes a group.
     struct Squirrel {
@@ -195,6 +195,11 @@ public:
     void SpeedButton4Click();
 
 private:
+    // The finished game as the results window sees it.
+    Score score() const override;
+    void scoreStored() override;
+    void closeGameWindow() override;
+
     Squirrel makeSquirrel(int k);
     ArrowSlot makeArrowSlot(int k);
     Tree makeTree(int k);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "assets/Assets.h"
+#include "platform/ScopeExit.h"
 #include "platform/Text.h"
 #include "platform/WindowDescription.h"
 
@@ -98,11 +99,11 @@ TForm2::TForm2(plat::Application& app) : plat::Form(app)
     OnShow = [this] { FormShow(); };
 }
 
-void TForm2::bindGame(plat::Form& gameWindow, int32_t& prestige, int32_t& level)
+void TForm2::showResults(FinishedGame& game)
 {
-    gameWindow_ = &gameWindow;
-    gamePrestige_ = &prestige;
-    gameLevel_ = &level;
+    game_ = &game;
+    const plat::ScopeExit forget([this] { game_ = nullptr; });
+    ShowModal();
 }
 
 void TForm2::FormCreate()
@@ -153,13 +154,12 @@ void TForm2::FormShow()
 
 void TForm2::SpeedButton1Click()
 {
-    const ScoreFile::Saved saved = scoreFile.save(Edit1->Text, *gamePrestige_, *gameLevel_);
+    const FinishedGame::Score score = game_->score();
+    const ScoreFile::Saved saved = scoreFile.save(Edit1->Text, score.prestige, score.level);
     // The new table is in place: the score is spent and the button goes before anything else can
     // fail, so that no second click stores the same game twice.
-    if (saved.stored) {
-        *gamePrestige_ = 0;
-        *gameLevel_ = 1;
-    }
+    if (saved.stored)
+        game_->scoreStored();
     SpeedButton1->Enabled = false;
     try {
         scoreFile.loadFirstRows(false, scoreRec, [this](int r) { showRow(r); });
@@ -176,5 +176,5 @@ void TForm2::SpeedButton2Click()
 {
     closing = true;
     Close();
-    gameWindow_->Close();
+    game_->closeGameWindow();
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/FinishedGame.h"
 #include "platform/Edit.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
@@ -12,7 +13,7 @@
 // The results window: the first ten entries of the results file, a name to save the finished
 // game's prestige and level under, and the button that ends the program. Its components come from
 // the window description in Unit2.cpp, in paint order; FormCreate then places them.
-class TForm2 : public plat::Form {
+class TForm2 : public plat::Form, public ResultsDisplay {
 public:
     explicit TForm2(plat::Application& app);
 
@@ -20,8 +21,9 @@ public:
     using Label = plat::Label;
     using Button = plat::SpeedButton;
 
-    // The finished game whose entry a save stores: the game window and its prestige and level.
-    void bindGame(plat::Form& gameWindow, int32_t& prestige, int32_t& level);
+    // Shows the window modally for the finished game, whose score a save stores.
+    void showResults(FinishedGame& game) override;
+    bool closedTheGame() const override { return closing; }
 
     // Components, in paint order.
     Image* Image1;
@@ -48,7 +50,5 @@ private:
     // Shows scoreRec in row r.
     void showRow(int r);
 
-    plat::Form* gameWindow_ = nullptr;
-    int32_t* gamePrestige_ = nullptr;
-    int32_t* gameLevel_ = nullptr;
+    FinishedGame* game_ = nullptr;  // while its results are shown
 };

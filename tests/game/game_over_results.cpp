@@ -1,5 +1,7 @@
 // The game over: when it comes, the results window shown once before the reset, and the new game.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "clock_level_support.h"
 #include "support/CaseNames.h"
@@ -158,6 +160,37 @@ TEST_F(GameOver, LongResultsShowingMidLevelStillStartsTheNextGameAtLevelOne)
     runLevelOut();
     EXPECT_EQ(Form1->level, 2);
     EXPECT_EQ(showings.size(), 1u);
+}
+
+TEST_F(GameOver, ASaveStoresTheFinishedScoreAndTheGameSpendsItWhileTheResultsAreOpen)
+{
+    Form1->level = 3;
+    Form1->prestige = 777;
+    Form1->lives = 100;  // the tree of level 3 must not end the game early
+    struct AfterSave {
+        int32_t prestige, level;
+        std::vector<std::string> firstRow;
+    };
+    std::vector<AfterSave> saves;
+    onResultsOpen = [&] {
+        drive.click(*Form2->SpeedButton1);
+        saves.push_back({Form1->prestige, Form1->level,
+                         {Form2->nameLabels[1]->Caption, Form2->prestigeLabels[1]->Caption,
+                          Form2->levelLabels[1]->Caption}});
+        drive.closeViaFrame(*Form2);
+    };
+    startLevelNow();
+    advance(2000);
+    loseLastLife();
+    ASSERT_TRUE(advanceUntil([&] { return !showings.empty() && !Form2->Visible(); }, 3000));
+
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].prestige, 0);
+    EXPECT_EQ(saves[0].level, 1);
+    EXPECT_EQ(saves[0].firstRow, (std::vector<std::string>{"lovec", plat::IntToStr(showings[0].prestige), "3"}));
+    EXPECT_GE(showings[0].prestige, 777);
+    EXPECT_TRUE(drive.errorTexts().empty());
+    expectFreshGame();
 }
 
 struct CloseCase {

@@ -11,17 +11,17 @@
 #include "results/Unit2.h"
 
 // A bare window stands in for the game window: its close query shows the results unless the
-// results window's close button asked for the close, as the game's does.
-class ResultsWindow : public InTempDir {
+// results window's close button asked for the close, as the game's does. The fixture is the
+// finished game the results window shows: a stored score is spent as the game spends it.
+class ResultsWindow : public InTempDir, public FinishedGame {
 protected:
     void SetUp() override
     {
         InTempDir::SetUp();
         game = drive.app().CreateForm<plat::Form>();
         Form2 = drive.app().CreateForm<TForm2>();
-        Form2->bindGame(*game, prestige, level);
         game->OnCloseQuery = [this](bool&) {
-            if (!Form2->closing)
+            if (!Form2->closedTheGame())
                 gameOver();
         };
         auto formShow = Form2->OnShow;
@@ -36,7 +36,7 @@ protected:
     // then the window is closed through its frame unless `inside` closed it.
     void gameOver()
     {
-        Form2->ShowModal();
+        Form2->showResults(*this);
         ++modalReturns;
     }
     void showResults(const std::function<void()>& inside = {})
@@ -66,6 +66,14 @@ protected:
             drive.pressKey(*Form2, plat::Key::Backspace);
         drive.typeText(*Form2, name);
     }
+
+    Score score() const override { return {prestige, level}; }
+    void scoreStored() override
+    {
+        prestige = 0;
+        level = 1;
+    }
+    void closeGameWindow() override { game->Close(); }
 
     plat::Headless drive;
     plat::Form* game = nullptr;
