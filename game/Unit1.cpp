@@ -4,19 +4,9 @@
 #include "game/Meadow.h"
 #include "game/WindowDescription.h"
 
-namespace wd = window_description;
-
 TForm1::TForm1(plat::Application& app) : plat::Form(app)
 {
-    const wd::WindowEntry& w = wd::window();
-    Caption = w.caption;
-    Left = w.left;
-    Top = w.top;
-    ClientWidth = w.clientWidth;
-    ClientHeight = w.clientHeight;
-    BackgroundColor = plat::clBtnFace;
-
-    plat::createComponents(*this, wd::components(), assets::picture);
+    plat::createWindow(*this, form1Description(), assets::picture);
     for (int k = 1; k <= 5; ++k) {
         squirrels_.push_back(makeSquirrel(k));
         arrowSlots_.push_back(makeArrowSlot(k));

@@ -36,6 +36,26 @@ struct ComponentEntry {
     Handler handler = nullptr;                     // a button's OnClick or a timer's OnTimer
 };
 
+// The window itself, as its description creates it.
+struct WindowEntry {
+    const char* caption;
+    int left, top;                  // on the screen
+    int clientWidth, clientHeight;  // design client size; the creation handler may set the final one
+    Color background = clBtnFace;
+};
+
+// A window's stored design layout: the window, then every component in creation order with the
+// properties it is created with.
+template <class F>
+struct WindowDescription {
+    WindowEntry window;
+    std::span<const ComponentEntry<F>> components;
+};
+
+// A description's entry bound to its member, named as the member. It is written inside a
+// description, where `Described` names the form class described.
+#define PLAT_COMPONENT(member) &Described::member, #member
+
 // Turns a picture name of a description into the decoded picture.
 using PictureLoader = std::function<std::shared_ptr<const Picture>(const std::string& name)>;
 
@@ -107,6 +127,22 @@ void createComponents(F& form, std::span<const ComponentEntry<std::type_identity
             },
             e.member);
     }
+}
+
+// Gives the form the window's properties of the description, then creates its components.
+template <class F>
+void createWindow(F& form, const WindowDescription<std::type_identity_t<F>>& description,
+                  const PictureLoader& loadPicture)
+{
+    Form& base = form;
+    const WindowEntry& w = description.window;
+    base.Caption = w.caption;
+    base.Left = w.left;
+    base.Top = w.top;
+    base.ClientWidth = w.clientWidth;
+    base.ClientHeight = w.clientHeight;
+    base.BackgroundColor = w.background;
+    createComponents(form, description.components, loadPicture);
 }
 
 }

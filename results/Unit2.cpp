@@ -5,96 +5,11 @@
 #include "assets/Assets.h"
 #include "platform/ScopeExit.h"
 #include "platform/Text.h"
-#include "platform/WindowDescription.h"
-
-namespace {
-
-using Entry = plat::ComponentEntry<TForm2>;
-
-const char* const face = "Monotype Corsiva";
-
-// The window description: every component in creation (paint) order with what it is created with.
-// Places are set by FormCreate.
-Entry picture(plat::Image* TForm2::*f, const char* name, const char* picture, int width, int height)
-{
-    return {.member = f, .name = name, .width = width, .height = height, .picture = picture};
-}
-
-Entry label(plat::Label* TForm2::*f, const char* name, const char* caption, plat::Color color)
-{
-    return {.member = f, .name = name, .caption = caption, .font = plat::Font{face, 19, true, true, color}};
-}
-
-Entry edit(plat::Edit* TForm2::*f, const char* name, const char* text, int width, int height)
-{
-    return {.member = f, .name = name, .width = width, .height = height, .caption = text,
-            .font = plat::Font{face, 15, false, false, plat::clBlack}};
-}
-
-Entry button(plat::SpeedButton* TForm2::*f, const char* name, const char* caption, int width, int height,
-             Entry::Handler onClick)
-{
-    return {.member = f, .name = name, .width = width, .height = height, .caption = caption,
-            .font = plat::Font{face, 16, false, false, plat::clWindowText}, .handler = onClick};
-}
-
-#define F(member) &TForm2::member, #member
-
-constexpr plat::Color olive = plat::clOlive, silver = plat::clSilver, maroon = plat::clMaroon, white = plat::clWhite;
-constexpr const char* designCaption = "Label1";
-
-const Entry parts[] = {
-    picture(F(Image1), "vysledky.jpg", 300, 450),
-    label(F(Label1), designCaption, olive),
-    label(F(Label2), designCaption, silver),
-    label(F(Label3), designCaption, maroon),
-    label(F(Label4), designCaption, white),
-    label(F(Label5), designCaption, white),
-    label(F(Label6), designCaption, white),
-    label(F(Label7), designCaption, white),
-    label(F(Label8), designCaption, white),
-    label(F(Label9), designCaption, white),
-    label(F(Label10), designCaption, white),
-    label(F(Label11), designCaption, white),
-    label(F(Label12), designCaption, white),
-    label(F(Label13), designCaption, white),
-    label(F(Label14), designCaption, white),
-    label(F(Label15), designCaption, white),
-    label(F(Label16), designCaption, white),
-    label(F(Label17), designCaption, maroon),
-    label(F(Label18), designCaption, silver),
-    label(F(Label20), designCaption, olive),
-    label(F(Label21), "Jméno", plat::clBlack),
-    label(F(Label22), "Prestiž", plat::clBlack),
-    label(F(Label23), "Level", plat::clBlack),
-    label(F(Label24), designCaption, olive),
-    label(F(Label25), designCaption, white),
-    label(F(Label26), designCaption, silver),
-    label(F(Label27), designCaption, maroon),
-    label(F(Label28), designCaption, white),
-    label(F(Label29), designCaption, white),
-    label(F(Label30), designCaption, white),
-    label(F(Label31), designCaption, white),
-    label(F(Label32), designCaption, white),
-    label(F(Label33), designCaption, white),
-    label(F(Label34), designCaption, white),
-    edit(F(Edit1), "lovec", 92, 25),
-    button(F(SpeedButton1), "Uložit", 75, 25, &TForm2::SpeedButton1Click),
-    button(F(SpeedButton2), "Zavřít", 75, 25, &TForm2::SpeedButton2Click),
-};
-
-#undef F
-
-}
+#include "results/WindowDescription.h"
 
 TForm2::TForm2(plat::Application& app) : plat::Form(app)
 {
-    Caption = "Form2";
-    Left = 452;
-    Top = 148;
-    BackgroundColor = plat::clBtnFace;
-
-    plat::createComponents(*this, std::span<const Entry>(parts), assets::picture);
+    plat::createWindow(*this, form2Description(), assets::picture);
     OnCreate = [this] { FormCreate(); };
     OnShow = [this] { FormShow(); };
 }

@@ -12,7 +12,7 @@
 
 // The results window: the first ten entries of the results file, a name to save the finished
 // game's prestige and level under, and the button that ends the program. Its components come from
-// the window description in Unit2.cpp, in paint order; FormCreate then places them.
+// the window description (WindowDescription.cpp), in paint order; FormCreate then places them.
 class TForm2 : public plat::Form, public ResultsDisplay {
 public:
     explicit TForm2(plat::Application& app);
