@@ -104,7 +104,7 @@ void TForm1::hurt()
     if (blikT->Enabled)
         return;
     --lives;
-    Label2->Caption = plat::IntToStr(lives);
+    livesL->Caption = plat::IntToStr(lives);
     blikT->Enabled = true;
     blinkTicks = 0;
 }

@@ -127,11 +127,11 @@ void TForm1::vysledkovalistina()
 
     setFreshGame();
     SpeedButton1->Enabled = true;
-    Label1->Caption = "0";
+    deadSquirrelsL->Caption = "0";
     SipyL->Caption = plat::IntToStr(arrowsOwned);
-    Label2->Caption = plat::IntToStr(lives);
-    Label10->Caption = plat::IntToStr(gold);
-    Label8->Caption = plat::IntToStr(prestige);
+    livesL->Caption = plat::IntToStr(lives);
+    goldL->Caption = plat::IntToStr(gold);
+    prestigeL->Caption = plat::IntToStr(prestige);
 
     // The overlap tests ignore visibility, so actors out of play must lie off the meadow.
     for (int k = 1; k <= 5; ++k)

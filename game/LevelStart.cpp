@@ -60,5 +60,5 @@ void TForm1::SpeedButton1Click()
     SpeedButton2->Enabled = false;
     SpeedButton3->Enabled = false;
     SpeedButton4->Enabled = false;
-    maxLives = plat::StrToInt(Label1->Caption) / 50 + 3;
+    maxLives = plat::StrToInt(deadSquirrelsL->Caption) / 50 + 3;
 }

@@ -31,7 +31,7 @@ void TForm1::SpeedButton2Click()
     gold -= 25;
     enabledKT();
     SipyL->Caption = plat::IntToStr(arrowsOwned);
-    Label10->Caption = plat::IntToStr(gold);
+    goldL->Caption = plat::IntToStr(gold);
 }
 
 void TForm1::SpeedButton3Click()
@@ -39,8 +39,8 @@ void TForm1::SpeedButton3Click()
     lives += 1;
     gold -= 100;
     enabledKT();
-    Label2->Caption = plat::IntToStr(lives);
-    Label10->Caption = plat::IntToStr(gold);
+    livesL->Caption = plat::IntToStr(lives);
+    goldL->Caption = plat::IntToStr(gold);
 }
 
 void TForm1::SpeedButton4Click()
@@ -49,6 +49,6 @@ void TForm1::SpeedButton4Click()
     prestige += 1 + plat::Random(49);
     gold -= 50;
     enabledKT();
-    Label8->Caption = plat::IntToStr(prestige);
-    Label10->Caption = plat::IntToStr(gold);
+    prestigeL->Caption = plat::IntToStr(prestige);
+    goldL->Caption = plat::IntToStr(gold);
 }

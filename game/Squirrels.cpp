@@ -33,13 +33,13 @@ void TForm1::killV(const Squirrel& s)
     followMaster(s.pictures);
     gold += 5;
     prestige += 100;
-    Label10->Caption = plat::IntToStr(gold);
-    Label8->Caption = plat::IntToStr(prestige);
+    goldL->Caption = plat::IntToStr(gold);
+    prestigeL->Caption = plat::IntToStr(prestige);
 }
 
 void TForm1::countDeadSquirrel()
 {
-    Label1->Caption = plat::IntToStr(plat::StrToInt(Label1->Caption) + 1);
+    deadSquirrelsL->Caption = plat::IntToStr(plat::StrToInt(deadSquirrelsL->Caption) + 1);
 }
 
 // A new direction 1..4 (it may be the old one), and the next turn 999..8998 ms from now.

@@ -36,6 +36,12 @@ public:
     Image *Siska51, *Siska52, *Siska53, *Siska54;
     // Labels (13).
     Label *CasL, *LevelL, *SipyL, *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10;
+    // What the numbered labels of the panel show, by name. CasL shows the time left, LevelL the
+    // level, SipyL the arrows; the other labels are fixed texts.
+    Label*& deadSquirrelsL = Label1;  // the dead-squirrel count, which lives only in this caption
+    Label*& livesL = Label2;
+    Label*& prestigeL = Label8;
+    Label*& goldL = Label10;
     // Buttons (4).
     Button *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4;
     // Timers (33).
@@ -148,7 +154,7 @@ public:
     void V4STTimer();
     void V5STTimer();
     void turnSquirrel(const Squirrel& s);
-    // The dead-squirrel count lives only in Label1's caption.
+    // The dead-squirrel count lives only in deadSquirrelsL's caption.
     void countDeadSquirrel();
 
     // Trees and cones (Trees.cpp).
