@@ -1,32 +1,31 @@
 # What is installed besides the executable and the icons, and the Debian package made of it all
 # by CPack (cpack -G DEB in the build folder; tools/package.sh configures a build for it).
 include(GNUInstallDirs)
-set(LOVEC_INSTALL_FILES ${PROJECT_SOURCE_DIR}/tools/install)
-install(PROGRAMS ${LOVEC_INSTALL_FILES}/lovec-launcher DESTINATION games)
+set(LOVEC_PACKAGING ${CMAKE_CURRENT_LIST_DIR})
+install(PROGRAMS ${LOVEC_PACKAGING}/lovec-launcher DESTINATION games)
 # A stripped game also loses the compilers' notes, which nothing reads.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
                             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/lovec\" COMMAND_ERROR_IS_FATAL ANY)
   endif()")
-install(FILES ${LOVEC_INSTALL_FILES}/lovec.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${LOVEC_INSTALL_FILES}/io.github.lovec_veverek.lovec.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${LOVEC_PACKAGING}/lovec.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${LOVEC_PACKAGING}/io.github.lovec_veverek.lovec.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The package is native, made by the project itself, so its changelog is changelog.gz.
 # Manual pages and the changelog go compressed, without a time stamp so that builds repeat.
 set(LOVEC_PACKED ${CMAKE_BINARY_DIR}/packaging)
 set(LOVEC_PACKED_FILES)
-foreach(source IN ITEMS tools/install/lovec.6 tools/install/lovec-launcher.6 packaging/changelog)
-  get_filename_component(name ${source} NAME)
+foreach(name IN ITEMS lovec.6 lovec-launcher.6 changelog)
   add_custom_command(OUTPUT ${LOVEC_PACKED}/${name}.gz
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${LOVEC_PACKED}
-                     COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/${source} > ${LOVEC_PACKED}/${name}.gz
-                     DEPENDS ${PROJECT_SOURCE_DIR}/${source} VERBATIM)
+                     COMMAND gzip -9n -c ${LOVEC_PACKAGING}/${name} > ${LOVEC_PACKED}/${name}.gz
+                     DEPENDS ${LOVEC_PACKAGING}/${name} VERBATIM)
   list(APPEND LOVEC_PACKED_FILES ${LOVEC_PACKED}/${name}.gz)
 endforeach()
 add_custom_target(lovec_packed ALL DEPENDS ${LOVEC_PACKED_FILES})
 install(FILES ${LOVEC_PACKED}/lovec.6.gz ${LOVEC_PACKED}/lovec-launcher.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${LOVEC_PACKED}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+install(FILES ${LOVEC_PACKED}/changelog.gz ${LOVEC_PACKAGING}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
@@ -54,5 +53,5 @@ include(CPack)
 
 if(LOVEC_TESTS)
   add_test(NAME Launcher.StartsTheGameInThePlayersDataFolder
-           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/packaging/launcher.sh ${LOVEC_INSTALL_FILES}/lovec-launcher)
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/packaging/launcher.sh ${LOVEC_PACKAGING}/lovec-launcher)
 endif()
