@@ -8,8 +8,8 @@
 
 void TForm1::placeOnMeadow(Image* picture)
 {
-    picture->Left = 1 + plat::Random(meadow::placeLeftChoices);
-    picture->Top = 1 + plat::Random(meadow::placeTopChoices);
+    picture->Left = meadow::placeMin + plat::Random(meadow::placeLeftChoices);
+    picture->Top = meadow::placeMin + plat::Random(meadow::placeTopChoices);
 }
 
 void TForm1::SpeedButton1Click()

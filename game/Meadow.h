@@ -76,7 +76,8 @@ constexpr Place wrap(Place p) { return {wrapAxis(p.left, wrapFarLeft), wrapAxis(
 // --- Where actors are put ---
 
 // Level start places an actor's top-left corner at 1..559 x 1..459, so a 40 x 40 picture lies
-// wholly on the meadow with a pixel to spare on every side. These are the counts of the draw.
+// wholly on the meadow with a pixel to spare on every side: the draw's least value and its counts.
+constexpr int placeMin = 1;
 constexpr int placeLeftChoices = 559;
 constexpr int placeTopChoices = 459;
 

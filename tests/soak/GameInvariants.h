@@ -164,11 +164,12 @@ inline void checkActors(TForm1& f)
         }
         TForm1::Tree t = f.tree(k);
         if (treeInRoster(k, f.level)) {
-            EXPECT_TRUE(t.pictures[0]->Left >= 1 && t.pictures[0]->Left <= meadow::placeLeftChoices &&
-                        t.pictures[0]->Top >= 1 && t.pictures[0]->Top <= meadow::placeTopChoices)
-                << t.pictures[0]->Name;
+            const plat::Image* tree = t.pictures[0];
+            EXPECT_TRUE(tree->Left >= meadow::placeMin && tree->Left < meadow::placeMin + meadow::placeLeftChoices &&
+                        tree->Top >= meadow::placeMin && tree->Top < meadow::placeMin + meadow::placeTopChoices)
+                << tree->Name;
             for (const plat::Image* p : t.pictures)
-                EXPECT_TRUE(p->Left == t.pictures[0]->Left && p->Top == t.pictures[0]->Top) << p->Name;
+                EXPECT_TRUE(p->Left == tree->Left && p->Top == tree->Top) << p->Name;
         } else {
             EXPECT_TRUE(offMeadow(t.pictures[0])) << t.pictures[0]->Name << " out of the roster stands on the meadow";
         }
