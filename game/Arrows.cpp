@@ -1,6 +1,8 @@
-#include "game/Unit1.h"
+#include <iterator>
 
+#include "game/Unit1.h"
 #include "game/Meadow.h"
+#include "game/SpriteGroup.h"
 
 void TForm1::looseArrow()
 {
@@ -14,7 +16,7 @@ void TForm1::looseArrow()
 
 int TForm1::Volnysip()
 {
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k < meadow::quiverSize; ++k) {
         ArrowSlot s = arrowSlot(k);
         bool hidden = true;
         for (Image* p : s.pictures)
@@ -22,58 +24,55 @@ int TForm1::Volnysip()
         if (hidden)
             return k;
     }
-    return 5;  // taken without looking, even if it is in use
+    return meadow::quiverSize;  // the last slot is taken without looking, even if it is in use
 }
 
 namespace {
 
-// How an arrow flies in each direction: its picture, its place at the first tick relative to the
-// hunter, the axis and sense of its flight, and the edge where it stops.
+// Where an arrow stands at its first tick, relative to the hunter's corner, and the edge where it
+// stops, for each direction in the game's order; it flies on the slot's picture of that direction.
 struct Flight {
-    char key;  // the arrow's direction key
-    int picture;  // right, down, left, up
     int offsetLeft, offsetTop;
-    bool horizontal;
-    int sense;
     int edge;
 };
 
+constexpr int launch = meadow::arrowLaunchOffset;
 constexpr Flight flights[] = {
-    {'D', 0, 17, 17, true, +1, meadow::arrowStopRight},
-    {'S', 1, 17, 17, false, +1, meadow::arrowStopDown},
-    {'A', 2, 0, 17, true, -1, meadow::arrowStopLeft},
-    {'W', 3, 17, 0, false, -1, meadow::arrowStopUp},
+    {launch, launch, meadow::arrowStopRight},
+    {launch, launch, meadow::arrowStopDown},
+    {0, launch, meadow::arrowStopLeft},
+    {launch, 0, meadow::arrowStopUp},
 };
+static_assert(std::size(flights) == meadow::directionCount);
 
 }
 
 void TForm1::pohybsipu(const ArrowSlot& slot)
 {
     const int32_t ticks = ++slot.ticks;
-    const Flight* f = nullptr;
-    for (const Flight& candidate : flights)
-        if (candidate.key == slot.heading)
-            f = &candidate;
-    if (!f)
+    const int direction = meadow::directionIndex(slot.heading);
+    if (direction < 0)
         return;
+    const meadow::Direction& d = meadow::directions[direction];
+    const Flight& f = flights[direction];
 
-    Image* arrow = slot.pictures[f->picture];
+    Image* arrow = slot.pictures[direction];
     arrow->Visible = true;
-    plat::Property<int>& along = f->horizontal ? arrow->Left : arrow->Top;
     if (ticks == 1) {
-        arrow->Left = LV1->Left + f->offsetLeft;
-        arrow->Top = LV1->Top + f->offsetTop;
+        arrow->Left = LV1->Left + f.offsetLeft;
+        arrow->Top = LV1->Top + f.offsetTop;
     } else {
-        along += f->sense * (30 - ticks % 5);
+        stepAlong(arrow, d, meadow::arrowStep(ticks));
     }
     // Strict: an arrow standing exactly on the edge flies on for one more step.
-    if (f->sense > 0 ? along > f->edge : along < f->edge) {
+    plat::Property<int>& along = d.horizontal ? arrow->Left : arrow->Top;
+    if (d.sense > 0 ? along > f.edge : along < f.edge) {
         slot.timer->Enabled = false;
-        along = f->edge;
+        along = f.edge;
     }
 
     // Every squirrel is tested, also after a stop or an earlier hit in this tick.
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= meadow::squirrelCount; ++k) {
         const Squirrel s = squirrel(k);
         if (jevS(arrow, s.pictures[0])) {
             killV(s);

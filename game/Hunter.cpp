@@ -1,5 +1,6 @@
 #include "game/Unit1.h"
 
+#include "game/Meadow.h"
 #include "game/SpriteGroup.h"
 #include "platform/Text.h"
 
@@ -14,13 +15,10 @@ char upper(char32_t c)
 
 TForm1::Image* TForm1::shownHunterPicture() const
 {
-    const int bow = weapon == 'M' ? 0 : 4;
-    switch (heading) {
-    case 'D': return hunterPicture(bow + 0);
-    case 'S': return hunterPicture(bow + 1);
-    case 'A': return hunterPicture(bow + 2);
-    default: return hunterPicture(bow + 3);  // 'W'
-    }
+    const int bow = weapon == 'M' ? 0 : meadow::directionCount;
+    // The heading holds one of the four keys; anything else would show the up picture.
+    const int direction = meadow::directionIndex(heading);
+    return hunterPicture(bow + (direction >= 0 ? direction : meadow::directionIndex('W')));
 }
 
 void TForm1::FormKeyPress(char32_t& key)
@@ -33,7 +31,7 @@ void TForm1::FormKeyPress(char32_t& key)
         weapon = upper(static_cast<unsigned char>(weapon)) == 'M' ? 'L' : 'M';
         return;
     }
-    if (k == 'A' || k == 'D' || k == 'S' || k == 'W')
+    if (meadow::directionIndex(k) >= 0)
         heading = k;
     else if (k == 'E' && upper(static_cast<unsigned char>(weapon)) == 'L' && quiver > 0)
         looseArrow();
@@ -46,12 +44,9 @@ void TForm1::LVTTimer()
     // The hunter wraps before he steps.
     wrapOnMeadow(LV1);
 
-    switch (heading) {
-    case 'A': LV1->Left -= 10; break;
-    case 'D': LV1->Left += 10; break;
-    case 'S': LV1->Top += 10; break;
-    case 'W': LV1->Top -= 10; break;
-    }
+    const int direction = meadow::directionIndex(heading);
+    if (direction >= 0)
+        stepAlong(LV1, meadow::directions[direction], meadow::hunterStep);
 
     const std::array<Image*, 8> pictures = hunterPictures();
     followMaster(pictures);
@@ -60,9 +55,9 @@ void TForm1::LVTTimer()
     for (Image* p : pictures)
         p->Visible = p == shown;
 
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= meadow::squirrelCount; ++k)
         provereninakillV(squirrel(k));
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= meadow::quiverSize; ++k)
         vzitisipu(arrowSlot(k));
     provereninakillL(Strom11, Strom21, Strom31, Strom41, Strom51);
 }
@@ -114,6 +109,6 @@ void TForm1::blikTTimer()
     ++blinkTicks;
     Image* p = shownHunterPicture();
     p->Visible = !p->Visible;
-    if (blinkTicks > 15)
+    if (blinkTicks >= meadow::blinkLength)
         blikT->Enabled = false;
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/Unit1.h"
+#include "game/Meadow.h"
 #include "platform/Clock.h"
 #include "platform/TimeOfDay.h"
 #include "platform/Text.h"
@@ -46,8 +47,8 @@ void TForm1::CasTTimer()
     // The level rises before anything stops; after level 10 the game ends inside the level end,
     // and the remaining steps then run on the reset game.
     level += 1;
-    if (level >= 11) {
-        level = 10;
+    if (level > meadow::lastLevel) {
+        level = meadow::lastLevel;
         vysledkovalistina();
     }
     CasT->Enabled = false;
@@ -136,10 +137,10 @@ void TForm1::vysledkovalistina()
     // The overlap tests ignore visibility, so actors out of play must lie off the meadow.
     for (int k = 1; k <= 5; ++k)
         for (Image* p : tree(k).pictures)
-            p->Left = 1000;
+            p->Left = meadow::parkedLeft;
     for (int k = 1; k <= 5; ++k)
         for (Image* p : squirrel(k).pictures)
-            p->Left = 1000;
+            p->Left = meadow::parkedLeft;
 }
 
 void TForm1::FormCloseQuery(bool& /*CanClose*/)

@@ -8,8 +8,8 @@
 
 void TForm1::placeOnMeadow(Image* picture)
 {
-    picture->Left = 1 + plat::Random(meadow::placeLeftChoices);
-    picture->Top = 1 + plat::Random(meadow::placeTopChoices);
+    picture->Left = meadow::placeMin + plat::Random(meadow::placeLeftChoices);
+    picture->Top = meadow::placeMin + plat::Random(meadow::placeTopChoices);
 }
 
 void TForm1::SpeedButton1Click()
@@ -17,24 +17,25 @@ void TForm1::SpeedButton1Click()
     ClientHeight = 700;
     ClientWidth = 900;
     quiver = arrowsOwned;
-    levelEnd = plat::Now() + 1.0 / 1440;
+    levelEnd = plat::Now() + meadow::levelLength;
     CasT->Enabled = true;
     LVT->Enabled = true;
     SpeedButton1->Enabled = false;
 
     placeOnMeadow(V11);
-    // The roster grows by one actor a level: odd levels add squirrel (level + 1) / 2, even ones
-    // tree level / 2. A level outside 1..10 adds nothing.
-    const int lastRow = (level >= 1 && level <= 10) ? level : 0;
+    // Every actor of the roster, in the order the levels add them, is set up anew; squirrel 1 was
+    // placed above. A level outside 1..10 adds nothing.
+    const int lastRow = (level >= 1 && level <= meadow::lastLevel) ? level : 0;
     for (int row = 1; row <= lastRow; ++row) {
-        if (row % 2 == 1) {
-            Squirrel s = squirrel((row + 1) / 2);
+        const meadow::Newcomer added = meadow::addedAt(row);
+        if (added.squirrel) {
+            Squirrel s = squirrel(added.k);
             s.move->Enabled = true;
             s.turn->Enabled = true;
-            if (row > 1)
+            if (added.k > 1)
                 placeOnMeadow(s.pictures[0]);
         } else {
-            Tree t = tree(row / 2);
+            Tree t = tree(added.k);
             t.schedule->Enabled = true;
             t.animation->Enabled = true;
             placeOnMeadow(t.pictures[0]);
@@ -60,5 +61,5 @@ void TForm1::SpeedButton1Click()
     SpeedButton2->Enabled = false;
     SpeedButton3->Enabled = false;
     SpeedButton4->Enabled = false;
-    maxLives = plat::StrToInt(deadSquirrelsL->Caption) / 50 + 3;
+    maxLives = meadow::lifeCap(plat::StrToInt(deadSquirrelsL->Caption));
 }

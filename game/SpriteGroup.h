@@ -12,6 +12,13 @@ inline void wrapOnMeadow(plat::Image* master)
     master->Top = wrapped.top;
 }
 
+// One step of a picture in a direction; only the axis of the step is written.
+inline void stepAlong(plat::Image* picture, const meadow::Direction& d, int pixels)
+{
+    plat::Property<int>& along = d.horizontal ? picture->Left : picture->Top;
+    along += d.sense * pixels;
+}
+
 // The other pictures of a sprite group take the master's place; the group is given master first.
 inline void followMaster(std::span<plat::Image* const> group)
 {

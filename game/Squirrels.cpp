@@ -11,16 +11,11 @@ void TForm1::pohybV(const Squirrel& s)
     // The wrap looks at the place before this tick's step.
     wrapOnMeadow(master);
 
-    const int32_t direction = s.direction;
-    if (direction >= 1 && direction <= 4) {
-        switch (direction) {
-        case 1: master->Left += 5; break;
-        case 2: master->Top += 5; break;
-        case 3: master->Left -= 5; break;
-        case 4: master->Top -= 5; break;
-        }
-        for (int i = 0; i < 4; ++i)
-            s.pictures[i]->Visible = (i == direction - 1);
+    const int32_t direction = s.direction - 1;  // the codes count from 1
+    if (direction >= 0 && direction < meadow::directionCount) {
+        stepAlong(master, meadow::directions[direction], meadow::squirrelStep);
+        for (int i = 0; i < meadow::directionCount; ++i)
+            s.pictures[i]->Visible = (i == direction);
     }
     // Code 0 stands unseen and still, but the pictures still follow the master.
     followMaster(s.pictures);
@@ -31,8 +26,8 @@ void TForm1::killV(const Squirrel& s)
     s.pictures[0]->Left = plat::Random(meadow::relocateLeftChoices);
     s.pictures[0]->Top = plat::Random(meadow::relocateTopChoices);
     followMaster(s.pictures);
-    gold += 5;
-    prestige += 100;
+    gold += meadow::killGold;
+    prestige += meadow::killPrestige;
     goldL->Caption = plat::IntToStr(gold);
     prestigeL->Caption = plat::IntToStr(prestige);
 }
@@ -45,8 +40,8 @@ void TForm1::countDeadSquirrel()
 // A new direction 1..4 (it may be the old one), and the next turn 999..8998 ms from now.
 void TForm1::turnSquirrel(const Squirrel& s)
 {
-    s.direction = 1 + plat::Random(4);
-    s.turn->Interval = 999 + plat::Random(8000);
+    s.direction = 1 + plat::Random(meadow::directionCount);
+    s.turn->Interval = meadow::turnPauseMin + plat::Random(meadow::turnPauseChoices);
 }
 
 void TForm1::V1TTimer() { pohybV(squirrel(1)); }

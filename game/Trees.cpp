@@ -31,9 +31,9 @@ TForm1::Tree TForm1::makeTree(int k)
 // air. Enabling a running animation timer keeps its rhythm.
 void TForm1::scheduleThrow(const Tree& t)
 {
-    t.schedule->Interval = 2000 + plat::Random(11000);
+    t.schedule->Interval = meadow::throwPauseMin + plat::Random(meadow::throwPauseChoices);
     if (t.flight->Enabled) {
-        t.schedule->Interval = 1000;
+        t.schedule->Interval = meadow::throwLookAgain;
         return;
     }
     t.animation->Enabled = true;
@@ -44,7 +44,7 @@ void TForm1::scheduleThrow(const Tree& t)
 void TForm1::animateTree(const Tree& t)
 {
     // The cone leaves from the tree's top-left corner; its other frames follow at the first flight tick.
-    if (t.step == 2) {
+    if (t.step == meadow::releaseStep) {
         t.cone[0]->Left = t.pictures[0]->Left;
         t.cone[0]->Top = t.pictures[0]->Top;
     }
@@ -56,7 +56,7 @@ void TForm1::flyCone(const Tree& t)
 {
     Otacenisisky(t.cone[0], t.cone[1], t.cone[2], t.cone[3], t.frame);
     t.frame += 1;
-    if (t.frame > 4)
+    if (t.frame > meadow::coneFrames)
         t.frame = 1;
     // The course is aimed once, at the first tick after the scheduler's reset.
     if (t.ticks == 1) {
@@ -71,75 +71,55 @@ void TForm1::flyCone(const Tree& t)
 void TForm1::pohybstromu(Image* plain, Image* peeking, Image* throwing, Timer* coneTimer, Timer* animationTimer,
                          int32_t step)
 {
-    switch (step) {
-    case 1:
-        plain->Visible = false;
-        peeking->Visible = true;
-        break;
-    case 2:
-        peeking->Visible = false;
-        throwing->Visible = true;
+    // Step 0, before a tree's first throw, and every step after the last one do nothing.
+    if (step < 1 || step > meadow::lastThrowStep)
+        return;
+    // Each step hides one picture and then shows one: peek, throw, peek, hide.
+    struct Change {
+        Image* hide;
+        Image* show;
+    };
+    const Change changes[] = {{plain, peeking}, {peeking, throwing}, {throwing, peeking}, {peeking, plain}};
+    changes[step - 1].hide->Visible = false;
+    changes[step - 1].show->Visible = true;
+    if (step == meadow::releaseStep)
         coneTimer->Enabled = true;
-        break;
-    case 3:
-        throwing->Visible = false;
-        peeking->Visible = true;
-        break;
-    case 4:
-        peeking->Visible = false;
-        plain->Visible = true;
+    if (step == meadow::lastThrowStep)
         animationTimer->Enabled = false;
-        break;
-    default:
-        break;
-    }
 }
 
 void TForm1::Otacenisisky(Image* f1, Image* f2, Image* f3, Image* f4, int32_t frame)
 {
-    switch (frame) {
-    case 1:
-        f1->Visible = true;
-        f4->Visible = false;
-        break;
-    case 2:
-        f2->Visible = true;
-        f1->Visible = false;
-        break;
-    case 3:
-        f3->Visible = true;
-        f2->Visible = false;
-        break;
-    case 4:
-        f4->Visible = true;
-        f3->Visible = false;
-        break;
-    default:  // frame 0: a cone that never flew shows nothing on its first tick
-        break;
-    }
+    // Frame 0: a cone that never flew shows nothing on its first tick.
+    if (frame < 1 || frame > meadow::coneFrames)
+        return;
+    // The frame is shown, then the one before it hidden; before the first comes the last.
+    Image* const frames[] = {f1, f2, f3, f4};
+    frames[frame - 1]->Visible = true;
+    frames[frame == 1 ? meadow::coneFrames - 1 : frame - 2]->Visible = false;
 }
 
-// The cone aims at the hunter's top-left corner. smerx gives the vertical step, smery the
-// horizontal one; squares are integers, root and quotient floating point, truncated toward zero.
-int32_t TForm1::smerx(const Image* cone)
+namespace {
+
+// One axis of a cone's aim at the hunter's top-left corner, from the cone's offset d from him on
+// this axis and `other` on the other one: the cone's speed times |d| over the distance, positive
+// where the hunter lies further along the axis. The squares are integers, the root and the
+// quotient floating point, truncated toward zero.
+int32_t aimComponent(int32_t d, int32_t other)
 {
-    const int32_t dx = cone->Left - LV1->Left;
-    const int32_t dy = cone->Top - LV1->Top;
-    if (dy == 0)
+    if (d == 0)
         return 0;
-    const int32_t v = static_cast<int32_t>(30 * std::abs(dy) / std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-    return dy < 0 ? v : -v;
+    const int32_t v = static_cast<int32_t>(meadow::coneSpeed * std::abs(d) /
+                                           std::sqrt(static_cast<double>(d * d + other * other)));
+    return d < 0 ? v : -v;
 }
 
-int32_t TForm1::smery(const Image* cone)
-{
-    const int32_t dx = cone->Left - LV1->Left;
-    const int32_t dy = cone->Top - LV1->Top;
-    if (dx == 0)
-        return 0;
-    const int32_t h = static_cast<int32_t>(30 * std::abs(dx) / std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-    return dx < 0 ? h : -h;
 }
+
+// smerx gives the vertical step, smery the horizontal one.
+int32_t TForm1::smerx(const Image* cone) { return aimComponent(cone->Top - LV1->Top, cone->Left - LV1->Left); }
+
+int32_t TForm1::smery(const Image* cone) { return aimComponent(cone->Left - LV1->Left, cone->Top - LV1->Top); }
 
 void TForm1::Pohybsisek(Image* cone, Timer* coneTimer, int32_t stepX, int32_t stepY)
 {
@@ -148,13 +128,8 @@ void TForm1::Pohybsisek(Image* cone, Timer* coneTimer, int32_t stepX, int32_t st
     if (jevS(LV1, cone))
         provereninakillLS(cone);
     // A hit does not stop the cone; only leaving the meadow by more than its margin does.
-    if (cone->Top < -meadow::coneMargin)
-        coneTimer->Enabled = false;
-    if (cone->Top > meadow::height + meadow::coneMargin)
-        coneTimer->Enabled = false;
-    if (cone->Left < -meadow::coneMargin)
-        coneTimer->Enabled = false;
-    if (cone->Left > meadow::width + meadow::coneMargin)
+    if (cone->Top < -meadow::coneMargin || cone->Top > meadow::height + meadow::coneMargin ||
+        cone->Left < -meadow::coneMargin || cone->Left > meadow::width + meadow::coneMargin)
         coneTimer->Enabled = false;
 }
 

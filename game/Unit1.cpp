@@ -96,11 +96,11 @@ void TForm1::setFreshGame()
     level = 1;
     weapon = 'M';
     heading = 'D';
-    arrowsOwned = 1;
+    arrowsOwned = meadow::startingArrows;
     gold = 0;
     prestige = 0;
-    maxLives = 3;
-    lives = 3;
+    maxLives = meadow::startingLives;
+    lives = meadow::startingLives;
 }
 
 TForm1::Squirrel TForm1::makeSquirrel(int k)

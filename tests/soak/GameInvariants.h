@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Meadow.h"
 #include "game/Unit1.h"
 #include "platform/Text.h"
 #include "results/ScoreFile.h"
@@ -14,9 +15,18 @@
 // What must hold of the game window after every event of a soak run, whatever the player did.
 namespace soak {
 
-// Squirrel k takes part from level 2k-1 on, tree k from level 2k on.
-inline bool squirrelInRoster(int k, int level) { return level >= 2 * k - 1; }
-inline bool treeInRoster(int k, int level) { return level >= 2 * k; }
+// Whether a level's roster holds squirrel or tree k: some level up to it added that actor.
+inline bool inRoster(bool squirrel, int k, int level)
+{
+    for (int row = 1; row <= level; ++row) {
+        const meadow::Newcomer added = meadow::addedAt(row);
+        if (added.squirrel == squirrel && added.k == k)
+            return true;
+    }
+    return false;
+}
+inline bool squirrelInRoster(int k, int level) { return inRoster(true, k, level); }
+inline bool treeInRoster(int k, int level) { return inRoster(false, k, level); }
 
 inline bool isDecimalCount(const std::string& s)
 {
@@ -28,15 +38,15 @@ inline bool isDecimalCount(const std::string& s)
     return true;
 }
 
-inline bool offMeadow(const plat::Image* p) { return p->Left >= 600 || p->Top >= 500; }
+inline bool offMeadow(const plat::Image* p) { return p->Left >= meadow::width || p->Top >= meadow::height; }
 
 // The six fields, the unit's variables and the display labels.
 inline void checkState(TForm1& f)
 {
     EXPECT_GE(f.level, 1);
-    EXPECT_LE(f.level, 10);
-    EXPECT_GE(f.arrowsOwned, 1);
-    EXPECT_LE(f.arrowsOwned, 5);
+    EXPECT_LE(f.level, meadow::lastLevel);
+    EXPECT_GE(f.arrowsOwned, meadow::startingArrows);
+    EXPECT_LE(f.arrowsOwned, meadow::quiverSize);
     EXPECT_GE(f.gold, 0);
     EXPECT_GE(f.prestige, 0);
     EXPECT_GE(f.lives, 0);
@@ -47,15 +57,15 @@ inline void checkState(TForm1& f)
     const std::string dead = f.Label1->Caption;
     ASSERT_TRUE(isDecimalCount(dead)) << "dead-squirrel label reads \"" << dead << "\"";
     // The cap is the count at the last level start, and the count only grows within a game.
-    EXPECT_GE(f.maxLives, 3);
-    EXPECT_LE(f.maxLives, plat::StrToInt(dead) / 50 + 3);
+    EXPECT_GE(f.maxLives, meadow::startingLives);
+    EXPECT_LE(f.maxLives, meadow::lifeCap(plat::StrToInt(dead)));
     EXPECT_LE(f.lives, f.maxLives);
 
     EXPECT_EQ(f.Label2->Caption.get(), plat::IntToStr(f.lives));
     EXPECT_EQ(f.Label10->Caption.get(), plat::IntToStr(f.gold));
     EXPECT_EQ(f.Label8->Caption.get(), plat::IntToStr(f.prestige));
     const std::string shownLevel = f.LevelL->Caption;
-    EXPECT_TRUE(isDecimalCount(shownLevel) && plat::StrToInt(shownLevel) >= 1 && plat::StrToInt(shownLevel) <= 10)
+    EXPECT_TRUE(isDecimalCount(shownLevel) && plat::StrToInt(shownLevel) >= 1 && plat::StrToInt(shownLevel) <= meadow::lastLevel)
         << "LevelL reads \"" << shownLevel << "\"";
 }
 
@@ -76,7 +86,8 @@ inline void checkTimers(TForm1& f)
     expectInterval(f.LVT, 150, 150);
     expectInterval(f.blikT, 75, 75);
     expectInterval(f.CasT, 100, 100);
-    for (int k = 1; k <= 5; ++k) {
+    static_assert(meadow::squirrelCount == meadow::treeCount && meadow::treeCount == meadow::quiverSize);
+    for (int k = 1; k <= meadow::squirrelCount; ++k) {
         TForm1::Squirrel s = f.squirrel(k);
         TForm1::Tree t = f.tree(k);
         if (inLevel && squirrelInRoster(k, f.level)) {
@@ -95,17 +106,21 @@ inline void checkTimers(TForm1& f)
         }
         expectInterval(f.arrowSlot(k).timer, 150, 150);
         expectInterval(s.move, 300, 300);
-        expectInterval(s.turn, 999, 8998);  // 1000 until the first turn
+        // A drawn pause, or the design's second until the first turn.
+        expectInterval(s.turn, meadow::turnPauseMin, meadow::turnPauseMin + meadow::turnPauseChoices - 1);
         expectInterval(t.animation, 1000, 1000);
         expectInterval(t.flight, 150, 150);
-        expectInterval(t.schedule, 1000, 12999);  // the design value, a drawn one, or 1000 while a cone flies
+        // The design value, a drawn one, or a second while a cone flies.
+        expectInterval(t.schedule, meadow::throwLookAgain, meadow::throwPauseMin + meadow::throwPauseChoices - 1);
     }
     if (!inLevel) {
         // Gold only grows between levels (an arrow loosed then may still kill), so an open button
         // always has its price at hand and its cap not reached.
-        EXPECT_FALSE(f.SpeedButton2->Enabled && (f.gold < 25 || f.arrowsOwned >= 5)) << "arrow button open";
-        EXPECT_FALSE(f.SpeedButton3->Enabled && (f.gold < 100 || f.lives >= f.maxLives)) << "ointment button open";
-        EXPECT_FALSE(f.SpeedButton4->Enabled && f.gold < 50) << "give-away button open";
+        EXPECT_FALSE(f.SpeedButton2->Enabled && (f.gold < meadow::arrowPrice || f.arrowsOwned >= meadow::quiverSize))
+            << "arrow button open";
+        EXPECT_FALSE(f.SpeedButton3->Enabled && (f.gold < meadow::ointmentPrice || f.lives >= f.maxLives))
+            << "ointment button open";
+        EXPECT_FALSE(f.SpeedButton4->Enabled && f.gold < meadow::giveAwayPrice) << "give-away button open";
     } else {
         EXPECT_FALSE(f.SpeedButton2->Enabled || f.SpeedButton3->Enabled || f.SpeedButton4->Enabled)
             << "shop open during a level";
@@ -116,16 +131,18 @@ inline void checkTimers(TForm1& f)
 // range; actors out of the roster off the meadow while a level runs (the tests ignore visibility).
 inline void checkActors(TForm1& f)
 {
+    // He wraps before he steps: a step beyond the wrap bounds at most.
     const plat::Image* lv1 = f.LV1;
-    EXPECT_GE(lv1->Left, -25);
-    EXPECT_LE(lv1->Left, 590);
-    EXPECT_GE(lv1->Top, -25);
-    EXPECT_LE(lv1->Top, 495);
+    EXPECT_GE(lv1->Left, meadow::wrapNear - meadow::hunterStep);
+    EXPECT_LE(lv1->Left, meadow::wrapFarLeft + meadow::hunterStep);
+    EXPECT_GE(lv1->Top, meadow::wrapNear - meadow::hunterStep);
+    EXPECT_LE(lv1->Top, meadow::wrapFarTop + meadow::hunterStep);
     for (int i = 1; i < 8; ++i) {
         const plat::Image* p = f.hunterPicture(i);
         EXPECT_TRUE(p->Left == lv1->Left && p->Top == lv1->Top) << p->Name << " left behind";
     }
-    for (int k = 1; k <= 4; ++k) {
+    // The last slot may be taken again while its arrow lies, so only the others are sure.
+    for (int k = 1; k < meadow::quiverSize; ++k) {
         int shown = 0;
         for (const plat::Image* p : f.arrowSlot(k).pictures)
             shown += p->Visible ? 1 : 0;
@@ -133,11 +150,13 @@ inline void checkActors(TForm1& f)
     }
     if (!f.CasT->Enabled)
         return;
-    for (int k = 1; k <= 5; ++k) {
+    const int nearest = meadow::wrapNear - meadow::squirrelStep;
+    for (int k = 1; k <= meadow::squirrelCount; ++k) {
         const plat::Image* squirrel = f.squirrel(k).pictures[0];
         if (squirrelInRoster(k, f.level)) {
-            // A kill may put it up to left 598 / top 498 until its next step wraps it.
-            EXPECT_TRUE(squirrel->Left >= -20 && squirrel->Left <= 598 && squirrel->Top >= -20 && squirrel->Top <= 498)
+            // A kill may put it beyond the far wrap bounds until its next step wraps it.
+            EXPECT_TRUE(squirrel->Left >= nearest && squirrel->Left < meadow::relocateLeftChoices &&
+                        squirrel->Top >= nearest && squirrel->Top < meadow::relocateTopChoices)
                 << squirrel->Name << " at " << squirrel->Left << ", " << squirrel->Top;
         } else {
             EXPECT_TRUE(offMeadow(squirrel)) << squirrel->Name << " out of the roster stands on the meadow at "
@@ -145,11 +164,12 @@ inline void checkActors(TForm1& f)
         }
         TForm1::Tree t = f.tree(k);
         if (treeInRoster(k, f.level)) {
-            EXPECT_TRUE(t.pictures[0]->Left >= 1 && t.pictures[0]->Left <= 559 && t.pictures[0]->Top >= 1 &&
-                        t.pictures[0]->Top <= 459)
-                << t.pictures[0]->Name;
+            const plat::Image* tree = t.pictures[0];
+            EXPECT_TRUE(tree->Left >= meadow::placeMin && tree->Left < meadow::placeMin + meadow::placeLeftChoices &&
+                        tree->Top >= meadow::placeMin && tree->Top < meadow::placeMin + meadow::placeTopChoices)
+                << tree->Name;
             for (const plat::Image* p : t.pictures)
-                EXPECT_TRUE(p->Left == t.pictures[0]->Left && p->Top == t.pictures[0]->Top) << p->Name;
+                EXPECT_TRUE(p->Left == tree->Left && p->Top == tree->Top) << p->Name;
         } else {
             EXPECT_TRUE(offMeadow(t.pictures[0])) << t.pictures[0]->Name << " out of the roster stands on the meadow";
         }

@@ -35,7 +35,7 @@ int envInt(const char* name, int fallback)
 enum class Style { Careful, Wild };
 
 struct Tally {
-    std::array<int, 11> startedAt{};  // levels started, by level number
+    std::array<int, meadow::lastLevel + 1> startedAt{};  // levels started, by level number
     int reachedByPlay = 0;            // levels above 1 entered through a level end
     int levelEnds = 0, showings = 0, stored = 0, programs = 0, closesOfGame = 0, closeButton = 0;
     int kills = 0;
@@ -108,7 +108,7 @@ private:
         else
             betweenLevels();
         if (!runningBefore && f1_->CasT->Enabled) {
-            ++tally_.startedAt[std::clamp(f1_->level, 0, 10)];
+            ++tally_.startedAt[std::clamp(f1_->level, 0, meadow::lastLevel)];
             if (!fresh_ && f1_->level > 1)
                 ++tally_.reachedByPlay;
             fresh_ = false;
@@ -182,7 +182,7 @@ private:
             style_ = chance(0.5) ? Style::Careful : Style::Wild;
             // Half of the games begin further on, as a player who survived without a kill would.
             if (chance(0.5))
-                f.level = pick(2, 10);
+                f.level = pick(2, meadow::lastLevel);
         }
         const bool enabled = f.SpeedButton1->Enabled;
         const int32_t level = f.level;
@@ -193,8 +193,8 @@ private:
         EXPECT_EQ(f.level, level);
         EXPECT_EQ(f.LevelL->Caption.get(), plat::IntToStr(level));
         EXPECT_EQ(f.quiver, f.arrowsOwned);
-        EXPECT_EQ(f.maxLives, plat::StrToInt(f.Label1->Caption) / 50 + 3);
-        for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(f.maxLives, meadow::lifeCap(plat::StrToInt(f.Label1->Caption)));
+        for (int k = 1; k <= meadow::treeCount; ++k)
             EXPECT_FALSE(f.jevS(f.LV1, f.tree(k).pictures[0])) << "the hunter starts on tree " << k;
     }
 
@@ -230,16 +230,16 @@ private:
         if (!enabled)
             return;
         if (b == f.SpeedButton2) {
-            EXPECT_EQ(f.gold, gold - 25);
+            EXPECT_EQ(f.gold, gold - meadow::arrowPrice);
             EXPECT_EQ(f.arrowsOwned, arrows + 1);
             EXPECT_EQ(f.SipyL->Caption.get(), plat::IntToStr(f.arrowsOwned));
         } else if (b == f.SpeedButton3) {
-            EXPECT_EQ(f.gold, gold - 100);
+            EXPECT_EQ(f.gold, gold - meadow::ointmentPrice);
             EXPECT_EQ(f.lives, lives + 1);
         } else {
-            EXPECT_EQ(f.gold, gold - 50);
-            EXPECT_GE(f.prestige, prestige + 1);
-            EXPECT_LE(f.prestige, prestige + 49);
+            EXPECT_EQ(f.gold, gold - meadow::giveAwayPrice);
+            EXPECT_GE(f.prestige, prestige + meadow::giveAwayPrestigeMin);
+            EXPECT_LE(f.prestige, prestige + meadow::giveAwayPrestigeMin + meadow::giveAwayPrestigeChoices - 1);
         }
     }
 
@@ -254,21 +254,20 @@ private:
     // flying cone, preferring the way to the nearest squirrel, then the present heading.
     char steer()
     {
-        static const char headings[] = {'D', 'S', 'A', 'W'};
         TForm1& f = *f1_;
         char best = f.heading;
         long bestScore = LONG_MAX;
-        for (char h : headings) {
+        for (const meadow::Direction& d : meadow::directions) {
+            const char h = d.key;
             int left = f.LV1->Left, top = f.LV1->Top;
             long danger = 0;
             for (int step = 1; step <= 4; ++step) {
                 const meadow::Place wrapped = meadow::wrap({left, top});
                 left = wrapped.left;
                 top = wrapped.top;
-                left += h == 'D' ? 10 : h == 'A' ? -10 : 0;
-                top += h == 'S' ? 10 : h == 'W' ? -10 : 0;
+                (d.horizontal ? left : top) += d.sense * meadow::hunterStep;
                 const long weight = 5 - step;
-                for (int k = 1; k <= 5; ++k) {
+                for (int k = 1; k <= meadow::treeCount; ++k) {
                     if (!soak::treeInRoster(k, f.level))
                         continue;
                     const plat::Image* tree = f.tree(k).pictures[0];
@@ -285,7 +284,7 @@ private:
                 }
             }
             long distance = LONG_MAX / 4;
-            for (int k = 1; k <= 5; ++k)
+            for (int k = 1; k <= meadow::squirrelCount; ++k)
                 if (soak::squirrelInRoster(k, f.level)) {
                     const plat::Image* s = f.squirrel(k).pictures[0];
                     distance = std::min<long>(distance, std::abs(s->Left - left) + std::abs(s->Top - top));
@@ -413,24 +412,24 @@ private:
     static void expectFreshGame(TForm1& f)
     {
         EXPECT_EQ(f.level, 1);
-        EXPECT_EQ(f.lives, 3);
+        EXPECT_EQ(f.lives, meadow::startingLives);
         EXPECT_EQ(f.gold, 0);
         EXPECT_EQ(f.prestige, 0);
-        EXPECT_EQ(f.arrowsOwned, 1);
-        EXPECT_EQ(f.maxLives, 3);
+        EXPECT_EQ(f.arrowsOwned, meadow::startingArrows);
+        EXPECT_EQ(f.maxLives, meadow::startingLives);
         EXPECT_EQ(f.weapon, 'M');
         EXPECT_EQ(f.heading, 'D');
         EXPECT_EQ(f.Label1->Caption.get(), "0");
-        EXPECT_EQ(f.SipyL->Caption.get(), "1");
+        EXPECT_EQ(f.SipyL->Caption.get(), plat::IntToStr(meadow::startingArrows));
         EXPECT_EQ(f.CasL->Caption.get(), "00:00:00:00");
         EXPECT_TRUE(f.SpeedButton1->Enabled);
         EXPECT_FALSE(f.SpeedButton2->Enabled || f.SpeedButton3->Enabled || f.SpeedButton4->Enabled);
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= meadow::treeCount; ++k)
             for (const plat::Image* p : f.tree(k).pictures)
-                EXPECT_EQ(p->Left, 1000) << p->Name;
+                EXPECT_EQ(p->Left, meadow::parkedLeft) << p->Name;
+        for (int k = 1; k <= meadow::squirrelCount; ++k)
             for (const plat::Image* p : f.squirrel(k).pictures)
-                EXPECT_EQ(p->Left, 1000) << p->Name;
-        }
+                EXPECT_EQ(p->Left, meadow::parkedLeft) << p->Name;
     }
 
     const uint32_t seed_;
@@ -468,7 +467,7 @@ TEST_P(RandomGames, KeepEveryRuleAfterEveryEvent)
 
     const Tally& t = player.tally();
     std::cout << "levels started by number:";
-    for (int l = 1; l <= 10; ++l)
+    for (int l = 1; l <= meadow::lastLevel; ++l)
         std::cout << ' ' << l << ':' << t.startedAt[l];
     std::cout << "\nreached by play " << t.reachedByPlay << ", level ends " << t.levelEnds << ", kills " << t.kills
               << ", results shown " << t.showings << ", entries stored " << t.stored << ", programs " << t.programs
@@ -479,7 +478,7 @@ TEST_P(RandomGames, KeepEveryRuleAfterEveryEvent)
     if (levels < 100)
         return;  // a short run need not have gone everywhere
     // The soak itself must have gone everywhere: every level, kills, stored entries.
-    for (int l = 1; l <= 10; ++l)
+    for (int l = 1; l <= meadow::lastLevel; ++l)
         EXPECT_GT(t.startedAt[l], 0) << "level " << l << " never played";
     EXPECT_GT(t.reachedByPlay, 0);
     EXPECT_GT(t.kills, 0);
