@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "assets/Assets.h"
+#include "platform/Application.h"
 #include "platform/Text.h"
 #include "platform/WindowDescription.h"
 
@@ -96,6 +97,11 @@ TForm2::TForm2(plat::Application& app) : plat::Form(app)
     plat::createComponents(*this, std::span<const Entry>(parts), assets::picture);
     OnCreate = [this] { FormCreate(); };
     OnShow = [this] { FormShow(); };
+    // A save that waits for another copy of the game keeps both windows painted and answering.
+    scoreFile.setWait([this](std::chrono::milliseconds pause) {
+        plat::Application& app = application();
+        app.runUntil(app.backend().monotonicMs() + pause.count());
+    });
 }
 
 void TForm2::bindGame(plat::Form& gameWindow, int32_t& prestige, int32_t& level)
@@ -153,14 +159,20 @@ void TForm2::FormShow()
 
 void TForm2::SpeedButton1Click()
 {
-    const ScoreFile::Saved saved = scoreFile.save(Edit1->Text, *gamePrestige_, *gameLevel_);
-    // The new table is in place: the score is spent and the button goes before anything else can
-    // fail, so that no second click stores the same game twice.
+    // The button is off while the save runs its loop, and from then on once the new table is in
+    // place, so that no second click stores the same game twice; a failed save turns it on again.
+    SpeedButton1->Enabled = false;
+    ScoreFile::Saved saved;
+    try {
+        saved = scoreFile.save(Edit1->Text, *gamePrestige_, *gameLevel_);
+    } catch (...) {
+        SpeedButton1->Enabled = true;
+        throw;
+    }
     if (saved.stored) {
         *gamePrestige_ = 0;
         *gameLevel_ = 1;
     }
-    SpeedButton1->Enabled = false;
     try {
         scoreFile.loadFirstRows(false, scoreRec, [this](int r) { showRow(r); });
     } catch (const std::exception&) {
