@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "Control.h"
 #include "Font.h"
@@ -10,6 +13,7 @@ namespace plat {
 // A one-line edit box: the one kind of control that takes keyboard focus. Typing arrives as text
 // input (any keyboard layout); Backspace, Delete, Left, Right, Home and End edit and move the caret.
 // Entering the box selects its whole text, which the first typed character or deleting key replaces.
+// The box keeps the whole of any text; a typed character costs the same however long it is.
 class Edit : public Control {
 public:
     Edit(Form& owner, std::string name);
@@ -29,12 +33,27 @@ public:
     void keyDown(Key key) override;
     void focusChanged(bool focused) override;
 
+    // How every box measures text (Canvas::measureText); a test counts through it what typing costs.
+    using Measure = void (*)(const std::string& utf8, const plat::Font& font, int& width, int& height);
+    static Measure measure;
+
 private:
-    void replaceText(const std::u32string& text, size_t caret);
+    // Replaces `count` characters from `at` with `typed` and puts the caret at `caret`.
+    void edit(size_t at, size_t count, const std::u32string& typed, size_t caret);
+    void moveCaret(size_t caret);
+    void layOut();                // every character's place, from Text
+    void placeFrom(size_t first);  // the places of the characters from `first` on
+    int advance(char32_t before, char32_t c);
     int textX() const;
     int textY() const;
-    int prefixWidth(const std::u32string& text, size_t n) const;
     void scrollToCaret();
+
+    // The text as characters, their UTF-8 byte offsets and their left edges in pixels from the
+    // text's start (one entry more than characters: the end).
+    std::u32string chars_;
+    std::vector<size_t> bytes_;
+    std::vector<int> xs_;
+    std::unordered_map<uint64_t, int> advances_;  // by (character before, character), for Font
 
     size_t caret_ = 0;
     bool focused_ = false;

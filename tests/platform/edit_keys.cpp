@@ -193,3 +193,37 @@ TEST_F(EditKeys, EnteringTheBoxSelectsItsTextForReplacing)
         EXPECT_EQ(edit->caret(), c.caret);
     }
 }
+
+namespace {
+
+size_t measuredBytes = 0;
+
+void countingMeasure(const std::string& utf8, const Font& font, int& width, int& height)
+{
+    measuredBytes += utf8.size() + 1;  // a call counts, however short its text
+    Canvas::measureText(utf8, font, width, height);
+}
+
+}
+
+// A long name costs each typed letter the same: the text measured for n letters grows as n, not
+// as n squared, and the box keeps every letter it was given.
+TEST_F(EditKeys, TypingALongNameCostsTheSameForEachLetter)
+{
+    const Edit::Measure plain = Edit::measure;
+    Edit::measure = countingMeasure;
+    auto typeAndCount = [&](size_t letters) {
+        edit->Text = "";
+        measuredBytes = 0;
+        for (size_t i = 0; i < letters; ++i)
+            drive.typeText(*form, i % 7 == 0 ? "ř" : i % 2 ? "b" : "a");
+        drive.render(*form);
+        return measuredBytes;
+    };
+    const size_t short_ = typeAndCount(1000);
+    const size_t long_ = typeAndCount(4000);
+    Edit::measure = plain;
+    EXPECT_EQ(utf8Length(edit->Text), 4000u);
+    EXPECT_EQ(edit->caret(), 4000u);
+    EXPECT_LT(long_, 5 * short_) << short_ << " bytes measured for 1000 letters, " << long_ << " for 4000";
+}
