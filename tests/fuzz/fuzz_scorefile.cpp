@@ -44,7 +44,12 @@ public:
 
     int open(const std::string& path, Mode mode) override
     {
-        return fail() ? error() : PosixFiles::open(path, mode);
+        if (!fail())
+            return PosixFiles::open(path, mode);
+        // A lock file the process may not open is another copy's, being made: the save waits
+        // and takes it on the next try.
+        didPart_ = fault_ == Fault::Eacces && path.ends_with("data.lock") && mode == Mode::Existing;
+        return error();
     }
     int tryLock(int fd) override { return fail() ? error() : PosixFiles::tryLock(fd); }
     int status(int fd, Status& out) override { return fail() ? error() : PosixFiles::status(fd, out); }
