@@ -18,15 +18,8 @@ int main(int argc, char** argv)
     try {
         plat::Application app(std::make_unique<plat::SdlBackend>());
         app.Initialize();
-        if (dataHome) {
-            try {
-                enterDataHome(dataHomeFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "lovec: %s\n", e.what());
-                app.ShowException(e);  // a start from the menu has no terminal to tell
-                return 1;
-            }
-        }
+        if (dataHome && !startInDataHome(app, std::getenv("XDG_DATA_HOME"), std::getenv("HOME")))
+            return 1;
         createWindows(app);
         app.Run();
     } catch (const std::exception& e) {

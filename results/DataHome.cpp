@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <cstdio>
+
+#include "platform/Application.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -73,4 +76,16 @@ void enterDataHome(const std::string& folder)
         failed(folder, errno);
     if (::fchdir(dir.fd) != 0)
         failed(folder, errno);
+}
+
+bool startInDataHome(plat::Application& app, const char* xdgDataHome, const char* home)
+{
+    try {
+        enterDataHome(dataHomeFolder(xdgDataHome, home));
+        return true;
+    } catch (const plat::Exception& e) {
+        std::fprintf(stderr, "lovec: %s\n", e.what());
+        app.ShowException(e);
+        return false;
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "ScoreTestSupport.h"
 #include "platform/Errors.h"
+#include "platform/headless/Headless.h"
 #include "results/DataHome.h"
 
 namespace {
@@ -123,8 +124,9 @@ TEST_P(DataHome, IsEnteredOnlyWhenItIsTheirOwnFolder)
     EXPECT_EQ(error, "");
     EXPECT_EQ(fs::current_path(), folder);
     EXPECT_EQ(modeOf(folder), c.mode);
-    if (c.mode == 0700)  // every folder it made
+    if (c.mode == 0700) {  // every folder it made
         EXPECT_EQ(modeOf(folder.parent_path()), 0700u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DataHome, ::testing::ValuesIn(homeCases));
@@ -132,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P(Folders, DataHome, ::testing::ValuesIn(homeCases));
 // The game started by a relative path with the menu's option runs in the folder it made (on SDL's
 // dummy video driver, which needs no display).
 using GameStart = InTempDir;
+
+TEST_F(GameStart, FromTheMenuTellsInTheErrorBoxWhyItCannotPlay)
+{
+    const fs::path data = fs::current_path() / "data";
+    fs::create_directories(data);
+    writeFile(data / "lovec", {});
+    plat::Headless drive;
+    EXPECT_FALSE(startInDataHome(drive.app(), data.c_str(), "/nonexistent"));
+    ASSERT_EQ(drive.errorTexts().size(), 1u);
+    EXPECT_EQ(drive.errorTexts()[0], "The folder for the results, " + (data / "lovec").string() + ", is not a folder.");
+    EXPECT_EQ(fs::current_path(), data.parent_path());
+
+    fs::remove(data / "lovec");
+    EXPECT_TRUE(startInDataHome(drive.app(), data.c_str(), "/nonexistent"));
+    EXPECT_EQ(fs::current_path(), data / "lovec");
+    EXPECT_EQ(drive.errorTexts().size(), 1u);
+}
 
 TEST_F(GameStart, ByARelativePathWithTheMenusOptionRunsInTheFolderItMade)
 {
