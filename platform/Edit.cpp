@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Application.h"
 #include "Canvas.h"
+#include "Form.h"
 #include "Text.h"
 
 namespace plat {
@@ -26,6 +28,8 @@ Edit::Edit(Form& owner, std::string name) : Control(owner, std::move(name))
         if (!editing_) {
             layOut();
             caret_ = chars_.size();  // text set from outside puts the caret after its last character
+            undo_.reset();
+            typingRun_ = false;
         }
         selected_ = false;
         scrollToCaret();
@@ -97,14 +101,18 @@ void Edit::scrollToCaret()
 
 void Edit::moveCaret(size_t caret)
 {
+    typingRun_ = false;
     selected_ = false;
     caret_ = std::min(caret, chars_.size());
     scrollToCaret();
     invalidate();
 }
 
-void Edit::edit(size_t at, size_t count, const std::u32string& typed, size_t caret)
+void Edit::edit(size_t at, size_t count, const std::u32string& typed, size_t caret, bool typing)
 {
+    if (!(typing && typingRun_))
+        undo_ = Before{Text, caret_};
+    typingRun_ = typing;
     std::string bytes = Text;
     const size_t oldEnd = bytes_[at + count];
     bytes.replace(bytes_[at], oldEnd - bytes_[at], utf8Encode(typed));
@@ -124,26 +132,65 @@ void Edit::edit(size_t at, size_t count, const std::u32string& typed, size_t car
     Text = bytes;
     editing_ = false;
     moveCaret(caret);
+    typingRun_ = typing;
 }
 
-void Edit::textInput(const std::string& utf8)
+void Edit::put(std::u32string text, bool typing)
 {
-    std::u32string typed = utf8Decode(utf8);
-    std::erase_if(typed, [](char32_t c) { return c < 0x20 || c == 0x7F; });
-    if (typed.empty())
+    std::erase_if(text, [](char32_t c) { return c < 0x20 || c == 0x7F; });
+    if (text.empty())
         return;
     // Typing over the text selected on entering the box replaces it.
     if (selected_) {
-        edit(0, chars_.size(), typed, typed.size());
+        edit(0, chars_.size(), text, text.size(), typing);
         return;
     }
     const size_t at = std::min(caret_, chars_.size());
-    edit(at, 0, typed, at + typed.size());
+    edit(at, 0, text, at + text.size(), typing);
 }
+
+void Edit::undo()
+{
+    if (!undo_)
+        return;
+    const Before now{Text, caret_};
+    editing_ = true;
+    Text = undo_->text;
+    editing_ = false;
+    layOut();
+    moveCaret(undo_->caret);
+    undo_ = now;  // a second undo brings the change back
+}
+
+void Edit::textInput(const std::string& utf8) { put(utf8Decode(utf8), true); }
 
 void Edit::keyDown(Key key)
 {
     const size_t n = chars_.size();
+    Backend& backend = owner().application().backend();
+    switch (key) {
+    case Key::Copy:
+    case Key::Cut:
+        if (!selected_)
+            return;
+        backend.setClipboardText(Text);
+        if (key == Key::Cut)
+            edit(0, n, U"", 0);
+        return;
+    case Key::Paste: {
+        // A one-line box takes the clipboard's first line.
+        const std::string clip = backend.clipboardText();
+        put(utf8Decode(clip.substr(0, clip.find_first_of("\r\n"))), false);
+        return;
+    }
+    case Key::Undo: undo(); return;
+    case Key::SelectAll:
+        selected_ = n > 0;
+        caret_ = n;
+        invalidate();
+        return;
+    default: break;
+    }
     if (selected_) {
         // The whole text is selected: a deleting key removes it, a moving key ends the selection
         // at the side it points to.

@@ -227,3 +227,40 @@ TEST_F(EditKeys, TypingALongNameCostsTheSameForEachLetter)
     EXPECT_EQ(edit->caret(), 4000u);
     EXPECT_LT(long_, 5 * short_) << short_ << " bytes measured for 1000 letters, " << long_ << " for 4000";
 }
+
+// The clipboard chords on the headless backend's own clipboard: copy and cut take the selected
+// text, a paste puts the clipboard's first line in, undo takes the last change back and a second
+// undo brings it back.
+TEST_F(EditKeys, ClipboardAndUndoChordsAsATable)
+{
+    const Key C = Key::Copy, X = Key::Cut, V = Key::Paste, Z = Key::Undo, A = Key::SelectAll, B = Key::Backspace,
+              H = Key::Home;
+    struct {
+        const char* what;
+        const char* clipboard;  // before
+        std::vector<EditKeys::Step> steps;
+        const char* text;
+        const char* clipboardAfter;
+    } const cases[] = {
+        {"copy without a selection takes nothing", "old", {{"", C}}, "lovec", "old"},
+        {"select all and copy", "old", {{"", A}, {"", C}}, "lovec", "lovec"},
+        {"select all and cut", "", {{"", A}, {"", X}}, "", "lovec"},
+        {"paste at the caret", "Jan", {{"", H}, {"", V}}, "Janlovec", "Jan"},
+        {"paste over the selection", "Jan", {{"", A}, {"", V}}, "Jan", "Jan"},
+        {"paste takes the first line only", "Jan\nNovák", {{"", V}}, "lovecJan", "Jan\nNovák"},
+        {"paste of nothing changes nothing", "", {{"", V}}, "lovec", ""},
+        {"undo takes a whole run of typing back", "", {{"abc"}, {"", Z}}, "lovec", ""},
+        {"undo after a paste, and a second undo", "Jan", {{"", V}, {"", Z}, {"", Z}}, "lovecJan", "Jan"},
+        {"undo takes the backspace back", "", {{"", B}, {"", B}, {"", Z}}, "love", ""},
+        {"cut, paste back, undo", "", {{"", A}, {"", X}, {"", V}, {"", Z}}, "", "lovec"},
+    };
+    Backend& backend = drive.app().backend();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit->Text = "lovec";
+        backend.setClipboardText(c.clipboard);
+        run(c.steps);
+        EXPECT_EQ(edit->Text.get(), c.text);
+        EXPECT_EQ(backend.clipboardText(), c.clipboardAfter);
+    }
+}
