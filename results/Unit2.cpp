@@ -99,8 +99,8 @@ TForm2::TForm2(plat::Application& app) : plat::Form(app)
     OnShow = [this] { FormShow(); };
     // A save that waits for another copy of the game keeps both windows painted and answering.
     scoreFile.setWait([this](std::chrono::milliseconds pause) {
-        plat::Application& app = application();
-        app.runUntil(app.backend().monotonicMs() + pause.count());
+        plat::Application& loop = application();
+        loop.runUntil(loop.backend().monotonicMs() + pause.count());
     });
 }
 
