@@ -156,7 +156,6 @@ private:
     std::vector<uint8_t> buf_;
 };
 
-
 // The lock file may be opened by every class of user the table lets write, and by nobody else: a
 // lock that a reader of the table could hold would let him hold every save up.
 uint32_t lockModeFor(uint32_t tableMode)
@@ -180,22 +179,15 @@ public:
         const uint32_t mode = lockModeFor(tableMode);
         const int64_t tries = std::max<int64_t>(1, limit / LockPoll);
         for (int64_t attempt = 1;; ++attempt) {
-            const bool lastTry = attempt >= tries;
-            switch (tryTake(mode)) {
-            case Taken: return;
-            case Again:
-                if (lastTry)
-                    throw plat::EInOutError(plat::EInOutError::InUse);
-                break;
-            case Busy:
-                if (lastTry)
-                    throw plat::EInOutError(plat::EInOutError::InUse);
-                if (pause)
-                    pause(LockPoll);
-                else
-                    std::this_thread::sleep_for(LockPoll);
-                break;
-            }
+            const Outcome outcome = tryTake(mode);
+            if (outcome == Taken)
+                return;
+            if (attempt >= tries)
+                throw plat::EInOutError(plat::EInOutError::InUse);
+            if (outcome == Busy && pause)
+                pause(LockPoll);
+            else if (outcome == Busy)
+                std::this_thread::sleep_for(LockPoll);
         }
     }
     ~SaveLock()
