@@ -1,7 +1,6 @@
 #include "Edit.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "Application.h"
 #include "Canvas.h"
@@ -16,6 +15,8 @@ constexpr int kBorder = 2;  // the sunken two-pixel frame
 constexpr int kMargin = 2;  // between the frame and the text
 
 constexpr Color kSelection{0, 120, 215};
+
+size_t bytesOf(char32_t c) { return utf8Encode(std::u32string(1, c)).size(); }
 
 }
 
@@ -73,7 +74,7 @@ void Edit::layOut()
     chars_ = utf8Decode(Text);
     bytes_.assign(1, 0);
     for (char32_t c : chars_)
-        bytes_.push_back(bytes_.back() + utf8Encode(std::u32string(1, c)).size());
+        bytes_.push_back(bytes_.back() + bytesOf(c));
     xs_.assign(1, 0);
     placeFrom(0);
 }
@@ -112,7 +113,6 @@ void Edit::edit(size_t at, size_t count, const std::u32string& typed, size_t car
 {
     if (!(typing && typingRun_))
         undo_ = Before{Text, caret_};
-    typingRun_ = typing;
     std::string bytes = Text;
     const size_t oldEnd = bytes_[at + count];
     bytes.replace(bytes_[at], oldEnd - bytes_[at], utf8Encode(typed));
@@ -121,7 +121,7 @@ void Edit::edit(size_t at, size_t count, const std::u32string& typed, size_t car
     const std::vector<size_t> tail(bytes_.begin() + static_cast<long>(at + count) + 1, bytes_.end());
     bytes_.resize(at + 1);
     for (char32_t c : typed)
-        bytes_.push_back(bytes_.back() + utf8Encode(std::u32string(1, c)).size());
+        bytes_.push_back(bytes_.back() + bytesOf(c));
     const size_t newEnd = bytes_.back();
     for (size_t b : tail)
         bytes_.push_back(b - oldEnd + newEnd);
@@ -132,7 +132,7 @@ void Edit::edit(size_t at, size_t count, const std::u32string& typed, size_t car
     Text = bytes;
     editing_ = false;
     moveCaret(caret);
-    typingRun_ = typing;
+    typingRun_ = typing;  // after the caret's move, which ends a run
 }
 
 void Edit::put(std::u32string text, bool typing)
@@ -140,7 +140,7 @@ void Edit::put(std::u32string text, bool typing)
     std::erase_if(text, [](char32_t c) { return c < 0x20 || c == 0x7F; });
     if (text.empty())
         return;
-    // Typing over the text selected on entering the box replaces it.
+    // Typed or pasted over the selected text, it replaces it.
     if (selected_) {
         edit(0, chars_.size(), text, text.size(), typing);
         return;
@@ -185,6 +185,7 @@ void Edit::keyDown(Key key)
     }
     case Key::Undo: undo(); return;
     case Key::SelectAll:
+        typingRun_ = false;
         selected_ = n > 0;
         caret_ = n;
         invalidate();
@@ -234,6 +235,7 @@ void Edit::mouseDown(int x, int)
 void Edit::focusChanged(bool focused)
 {
     focused_ = focused;
+    typingRun_ = false;
     // Entering the box selects its whole text, so a name typed at once replaces the one shown.
     selected_ = focused && !Text.get().empty();
     if (selected_)

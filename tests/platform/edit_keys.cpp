@@ -250,6 +250,7 @@ TEST_F(EditKeys, ClipboardAndUndoChordsAsATable)
         {"paste takes the first line only", "Jan\nNovák", {{"", V}}, "lovecJan", "Jan\nNovák"},
         {"paste of nothing changes nothing", "", {{"", V}}, "lovec", ""},
         {"undo takes a whole run of typing back", "", {{"abc"}, {"", Z}}, "lovec", ""},
+        {"typing over a selection is a change of its own", "", {{"abc"}, {"", A}, {"x"}, {"", Z}}, "lovecabc", ""},
         {"undo after a paste, and a second undo", "Jan", {{"", V}, {"", Z}, {"", Z}}, "lovecJan", "Jan"},
         {"undo takes the backspace back", "", {{"", B}, {"", B}, {"", Z}}, "love", ""},
         {"cut, paste back, undo", "", {{"", A}, {"", X}, {"", V}, {"", Z}}, "", "lovec"},
