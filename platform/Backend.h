@@ -50,6 +50,9 @@ public:
     // Every window of the application shows this icon (its key colour transparent), where windows
     // have icons.
     virtual void setWindowIcon(const Picture& /*picture*/) {}
+    // The desktop's clipboard as text (UTF-8), for the edit box.
+    virtual std::string clipboardText() const { return {}; }
+    virtual void setClipboardText(const std::string& /*utf8*/) {}
     // A loop starts (bounded: it never waits past a given time) and ends; nested loops nest.
     virtual void loopEntered(bool /*bounded*/) {}
     virtual void loopLeft() {}

@@ -41,7 +41,9 @@ inline Rect intersect(const Rect& a, const Rect& b)
 }
 
 // Keys that are not typed characters; typed characters arrive as text.
-enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, Other };
+// Copy, Cut, Paste, Undo and SelectAll are the edit box's chords (Ctrl+C, Ctrl+X, Ctrl+V or
+// Shift+Insert, Ctrl+Z, Ctrl+A), as the backend reads them.
+enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, Copy, Cut, Paste, Undo, SelectAll, Other };
 
 // An RGB picture of a rendered form, row by row, 3 bytes a pixel.
 struct RgbImage {

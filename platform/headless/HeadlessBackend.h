@@ -31,6 +31,9 @@ public:
     void errorReported(const std::string& text) override { errorTexts_.push_back(text); }
     void loopEntered(bool bounded) override;
     void loopLeft() override;
+    // A clipboard of its own.
+    std::string clipboardText() const override { return clipboard_; }
+    void setClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
 
     void push(Event e) { queue_.push_back(std::move(e)); }
     // Runs fn as an event once the clock reaches dueMs.
@@ -49,6 +52,7 @@ private:
     std::vector<std::optional<int64_t>> loops_;  // the start of each unbounded loop
     bool keepErrorBoxes_ = false;
     std::vector<std::string> errorTexts_;  // oldest first
+    std::string clipboard_;
 };
 
 }
