@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Application.h"
 #include "Canvas.h"
+#include "Form.h"
 #include "Text.h"
 
 namespace plat {
@@ -39,7 +41,7 @@ int Edit::textX() const { return Left + kBorder + kMargin - scroll_; }
 int Edit::textY() const
 {
     int w = 0, h = 0;
-    Canvas::measureText("", Font, w, h);
+    owner().application().texts().measure("", Font, w, h);
     return Top + (Height - h) / 2;
 }
 
@@ -48,7 +50,7 @@ int Edit::prefixWidth(const std::u32string& text, size_t n) const
     if (n == 0)
         return 0;
     int w = 0, h = 0;
-    Canvas::measureText(utf8Encode(text.substr(0, n)), Font, w, h);
+    owner().application().texts().measure(utf8Encode(text.substr(0, n)), Font, w, h);
     return w;
 }
 
@@ -174,12 +176,11 @@ void Edit::paint(Canvas& canvas)
     // The text stays inside the frame and inside whatever part of the box is being painted.
     const Rect outer = canvas.clip();
     const Rect inner{r.left + kBorder, r.top + kBorder, r.width - 2 * kBorder, r.height - 2 * kBorder};
-    const int cl = std::max(outer.left, inner.left), ct = std::max(outer.top, inner.top);
-    canvas.setClip({cl, ct, std::min(outer.right(), inner.right()) - cl, std::min(outer.bottom(), inner.bottom()) - ct});
+    canvas.setClip(intersect(outer, inner));
     const int x = textX(), y = textY();
     if (focused_ && selected_) {
         int w = 0, h = 0;
-        Canvas::measureText(Text, Font, w, h);
+        owner().application().texts().measure(Text, Font, w, h);
         canvas.fillRect({x, y, w, h}, kSelection);
         canvas.drawText(Text, Font, x, y, clWhite);
         return;
@@ -187,7 +188,7 @@ void Edit::paint(Canvas& canvas)
     canvas.drawText(Text, Font, x, y);
     if (focused_) {
         int w = 0, h = 0;
-        Canvas::measureText("", Font, w, h);
+        owner().application().texts().measure("", Font, w, h);
         const int cx = x + prefixWidth(utf8Decode(Text), caret_);
         canvas.line(cx, y, cx, y + h - 1, Font.get().color);
     }

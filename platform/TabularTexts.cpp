@@ -39,26 +39,6 @@ std::string spelled(const std::string& pattern, const std::string& digits)
     return text;
 }
 
-// Coverage of a rendering, row by row; false where it is not the font renderer's ARGB words.
-bool coverageOf(const SDL_Surface* s, std::vector<uint8_t>& alpha)
-{
-    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888)
-        return false;
-    alpha.resize(static_cast<size_t>(s->w) * s->h);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            alpha[static_cast<size_t>(y) * s->w + x] = static_cast<uint8_t>(row[x] >> 24);
-    }
-    return true;
-}
-
-// Renders in white: only the coverage is kept.
-SDL_Surface* rendered(TTF_Font* font, const std::string& text)
-{
-    return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-}
-
 // Ordered pairs of digits, each of the hundred once side by side.
 std::vector<char> everyPair()
 {
@@ -94,13 +74,15 @@ bool shaped(const std::string& pattern, const std::string& utf8, std::string& di
 
 }
 
-TabularTexts::Layout* TabularTexts::ready(TTF_Font* font, const std::string& utf8, std::string& digits)
+TabularTexts::TabularTexts(Renderer render) : render_(std::move(render)) {}
+
+TabularTexts::Layout* TabularTexts::ready(Face font, const std::string& utf8, std::string& digits)
 {
     Layouts::value_type* entry = entryOf(font, utf8, digits, true);
     return entry ? counted(*entry) : nullptr;
 }
 
-TabularTexts::Layouts::value_type* TabularTexts::entryOf(TTF_Font* font, const std::string& utf8, std::string& digits, bool create)
+TabularTexts::Layouts::value_type* TabularTexts::entryOf(Face font, const std::string& utf8, std::string& digits, bool create)
 {
     if (!font || utf8.empty() || utf8.size() > 4 * kMostSlots)
         return nullptr;
@@ -137,30 +119,25 @@ TabularTexts::Layout* TabularTexts::counted(Layouts::value_type& entry)
     return layout.state == Layout::State::Ready ? &layout : nullptr;
 }
 
-bool TabularTexts::build(TTF_Font* font, const std::string& pattern, Layout& layout)
+bool TabularTexts::build(Face font, const std::string& pattern, Layout& layout)
 {
     const size_t n = static_cast<size_t>(std::count(pattern.begin(), pattern.end(), kSlot));
-    SDL_Surface* base = rendered(font, spelled(pattern, std::string(n, kNeutral)));
-    const bool based = coverageOf(base, layout.base);
-    if (base) {
-        layout.baseWidth = base->w;
-        layout.height = base->h;
-        SDL_FreeSurface(base);
-    }
-    if (!based)
+    Coverage base;
+    if (!render_(font, spelled(pattern, std::string(n, kNeutral)), base))
         return false;
+    layout.baseWidth = base.width;
+    layout.height = base.height;
+    layout.base = std::move(base.alpha);
     layout.slots.assign(n, {});
-    std::vector<uint8_t> alpha;
+    Coverage rendering;
+    const std::vector<uint8_t>& alpha = rendering.alpha;
     for (size_t i = 0; i < n; ++i) {
         for (int d = 0; d < 10; ++d) {
             std::string digits(n, kNeutral);
             digits[i] = static_cast<char>('0' + d);
-            SDL_Surface* s = rendered(font, spelled(pattern, digits));
-            const bool covered = coverageOf(s, alpha);
-            const int w = s ? s->w : 0, h = s ? s->h : 0;
-            SDL_FreeSurface(s);
-            if (!covered || h != layout.height)
+            if (!render_(font, spelled(pattern, digits), rendering) || rendering.height != layout.height)
                 return false;
+            const int w = rendering.width, h = rendering.height;
             // The columns where this digit adds to the separators.
             auto baseAt = [&](int x, int y) { return x < layout.baseWidth ? layout.base[static_cast<size_t>(y) * layout.baseWidth + x] : 0; };
             int left = w, right = 0;
@@ -197,17 +174,14 @@ bool TabularTexts::build(TTF_Font* font, const std::string& pattern, Layout& lay
     return true;
 }
 
-bool TabularTexts::matches(TTF_Font* font, const std::string& pattern, const Layout& layout, const std::string& digits)
+bool TabularTexts::matches(Face font, const std::string& pattern, const Layout& layout, const std::string& digits)
 {
-    SDL_Surface* s = rendered(font, spelled(pattern, digits));
-    std::vector<uint8_t> want;
-    const bool covered = coverageOf(s, want);
-    const int w = s ? s->w : 0, h = s ? s->h : 0;
-    SDL_FreeSurface(s);
+    Coverage want;
+    const bool covered = render_(font, spelled(pattern, digits), want);
     int width = 0, from = 0, to = std::numeric_limits<int>::max();
     composedFont_ = nullptr;
     compose(layout, digits, width, from, to, scratch_);
-    return covered && w == width && h == layout.height && want == scratch_;
+    return covered && want.width == width && want.height == layout.height && want.alpha == scratch_;
 }
 
 int TabularTexts::widthOf(const Layout& layout, const std::string& digits)
@@ -248,7 +222,7 @@ void TabularTexts::compose(const Layout& layout, const std::string& digits, int&
     }
 }
 
-const uint8_t* TabularTexts::coverage(TTF_Font* font, const std::string& utf8, int& width, int& height, int& from, int& to)
+const uint8_t* TabularTexts::coverage(Face font, const std::string& utf8, int& width, int& height, int& from, int& to)
 {
     // A label that spans two areas of a repaint draws its text twice.
     if (font == composedFont_ && utf8 == composedText_ && from == composedFrom_ && to == composedTo_) {
@@ -274,26 +248,7 @@ const uint8_t* TabularTexts::coverage(TTF_Font* font, const std::string& utf8, i
     return scratch_.data();
 }
 
-SDL_Surface* TabularTexts::render(TTF_Font* font, const std::string& utf8, SDL_Color color)
-{
-    int width = 0, height = 0, from = 0, to = std::numeric_limits<int>::max();
-    const uint8_t* alpha = color.a == 255 ? coverage(font, utf8, width, height, from, to) : nullptr;  // the slots are opaque
-    if (!alpha)
-        return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s)
-        return nullptr;
-    // Every pixel has the colour, as the font renderer's have; the coverage is its alpha.
-    const uint32_t rgb = static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
-        for (int x = 0; x < width; ++x)
-            row[x] = rgb | static_cast<uint32_t>(alpha[static_cast<size_t>(y) * width + x]) << 24;
-    }
-    return s;
-}
-
-bool TabularTexts::measure(TTF_Font* font, const std::string& utf8, int& width, int& height)
+bool TabularTexts::measure(Face font, const std::string& utf8, int& width, int& height)
 {
     std::string digits;
     const Layout* layout = ready(font, utf8, digits);
@@ -304,20 +259,23 @@ bool TabularTexts::measure(TTF_Font* font, const std::string& utf8, int& width, 
     return true;
 }
 
-bool TabularTexts::composes(TTF_Font* font, const std::string& utf8)
+bool TabularTexts::composes(Face font, const std::string& utf8)
 {
     std::string digits;
     return ready(font, utf8, digits) != nullptr;
 }
 
-bool TabularTexts::changedColumns(TTF_Font* font, const std::string& was, const std::string& now, int& left, int& right)
+bool TabularTexts::changedColumns(Face font, const std::string& was, const std::string& now, int& width, int& height,
+                                  int& left, int& right)
 {
     std::string before, after;
     const Layouts::value_type* entry = entryOf(font, now, after, false);
     if (!entry || entry->second.state != Layout::State::Ready || !shaped(entry->first.second, was, before))
         return false;
     const Layout& layout = entry->second;
-    const int wasWidth = widthOf(layout, before), width = widthOf(layout, after);
+    const int wasWidth = widthOf(layout, before);
+    width = widthOf(layout, after);
+    height = layout.height;
     // Outside its columns a slot's rendering is the separators', so a column that no changed slot
     // covers is made of the same coverage in both texts. Where one text is the wider (a last digit
     // of another width), its columns past the narrower one's end differ too.

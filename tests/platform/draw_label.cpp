@@ -67,7 +67,7 @@ TEST_F(DrawLabel, SizeFollowsCaptionAndFont)
     EXPECT_EQ(label->Height, lineHeight);
     label->Caption = "Mrtvých veverek:";
     int w = 0, h = 0;
-    Canvas::measureText("Mrtvých veverek:", displayFont(25), w, h);
+    drive.app().texts().measure("Mrtvých veverek:", displayFont(25), w, h);
     EXPECT_EQ(label->Width, w);
     EXPECT_EQ(label->Height, h);
     label->Font = displayFont(27);

@@ -114,8 +114,8 @@ TEST_F(EditKeys, MouseDownPutsTheCaretAtTheNearestCharacter)
 {
     edit->Text = "ěščř";
     int w2 = 0, w3 = 0, h = 0;
-    Canvas::measureText("ěš", editFont(), w2, h);
-    Canvas::measureText("ěšč", editFont(), w3, h);
+    drive.app().texts().measure("ěš", editFont(), w2, h);
+    drive.app().texts().measure("ěšč", editFont(), w3, h);
     const int textLeft = edit->Left + 4;  // inside the frame and its margin
     const int y = edit->Top + 12;
     struct {
@@ -139,7 +139,7 @@ TEST_F(EditKeys, MouseDownPutsTheCaretAtTheNearestCharacter)
 TEST_F(EditKeys, LongTextScrollsToKeepTheCaretInTheBox)
 {
     int w = 0, lineHeight = 0;
-    Canvas::measureText("", editFont(), w, lineHeight);
+    drive.app().texts().measure("", editFont(), w, lineHeight);
     auto caretColumn = [&](const RgbImage& shot) {
         const int top = edit->Top + (edit->Height - lineHeight) / 2;
         for (int x = edit->Left + 2; x < edit->Left + edit->Width - 2; ++x) {
@@ -152,7 +152,7 @@ TEST_F(EditKeys, LongTextScrollsToKeepTheCaretInTheBox)
         return -1;
     };
     edit->Text = "ěščřžýáíé ěščřžýáíé ěščřžýáíé";
-    Canvas::measureText(edit->Text, editFont(), w, lineHeight);
+    drive.app().texts().measure(edit->Text, editFont(), w, lineHeight);
     ASSERT_GT(w, edit->Width) << "the text must be longer than the box";
 
     const int atEnd = caretColumn(drive.render(*form));
