@@ -54,6 +54,27 @@ std::vector<char> everyPair()
     return digits;
 }
 
+// Whether check holds for the digits of every text a layout of n slots is checked on: every digit
+// in every slot, and every pair of digits in neighbouring slots.
+template <class Check>
+bool forEachCheck(size_t n, Check check)
+{
+    for (char d = '0'; d <= '9'; ++d)
+        if (!check(std::string(n, d)))
+            return false;
+    if (n < 2)
+        return true;
+    const std::vector<char> pairs = everyPair();
+    for (size_t start = 0; start + 1 < pairs.size(); start += n - 1) {
+        std::string digits;
+        for (size_t k = 0; k < n; ++k)
+            digits += pairs[std::min(start + k, pairs.size() - 1)];
+        if (!check(digits))
+            return false;
+    }
+    return true;
+}
+
 // Whether the text has the layout's shape: a digit in each of its slots and its separators
 // elsewhere; its digits, slot by slot, go to digits.
 bool shaped(const std::string& pattern, const std::string& utf8, std::string& digits)
@@ -74,12 +95,21 @@ bool shaped(const std::string& pattern, const std::string& utf8, std::string& di
 
 }
 
-TabularTexts::TabularTexts(Renderer render) : render_(std::move(render)) {}
+TabularTexts::TabularTexts(Renderer render, Measurer measure) : render_(std::move(render)), measure_(std::move(measure)) {}
 
-TabularTexts::Layout* TabularTexts::ready(Face font, const std::string& utf8, std::string& digits)
+TabularTexts::Layout* TabularTexts::usable(Face font, const std::string& utf8, std::string& digits, bool drawn)
 {
     Layouts::value_type* entry = entryOf(font, utf8, digits, true);
-    return entry ? counted(*entry) : nullptr;
+    if (!entry)
+        return nullptr;
+    Layout& layout = entry->second;
+    using State = Layout::State;
+    if (layout.state == State::Counting && ++layout.uses >= kMadeAfter)
+        layout.state = size(entry->first.first, entry->first.second, layout) ? State::Sized : State::Refused;
+    if (drawn && layout.state == State::Sized)
+        layout.state = build(entry->first.first, entry->first.second, layout) ? State::Ready : State::Refused;
+    const bool takes = layout.state == State::Ready || (!drawn && layout.state == State::Sized);
+    return takes ? &layout : nullptr;
 }
 
 TabularTexts::Layouts::value_type* TabularTexts::entryOf(Face font, const std::string& utf8, std::string& digits, bool create)
@@ -111,31 +141,47 @@ TabularTexts::Layouts::value_type* TabularTexts::entryOf(Face font, const std::s
     return last_;
 }
 
-TabularTexts::Layout* TabularTexts::counted(Layouts::value_type& entry)
+// Measuring is some tens of times cheaper than rendering: a layout used only to be measured (a
+// clock on a window never painted) is never rendered.
+bool TabularTexts::size(Face font, const std::string& pattern, Layout& layout)
 {
-    Layout& layout = entry.second;
-    if (layout.state == Layout::State::Counting && ++layout.uses >= kMadeAfter)
-        layout.state = build(entry.first.first, entry.first.second, layout) ? Layout::State::Ready : Layout::State::Refused;
-    return layout.state == Layout::State::Ready ? &layout : nullptr;
+    const size_t n = static_cast<size_t>(std::count(pattern.begin(), pattern.end(), kSlot));
+    if (!measure_(font, spelled(pattern, std::string(n, kNeutral)), layout.baseWidth, layout.height))
+        return false;
+    layout.slots.assign(n, {});
+    for (size_t i = 0; i < n; ++i) {
+        for (int d = 0; d < 10; ++d) {
+            std::string digits(n, kNeutral);
+            digits[i] = static_cast<char>('0' + d);
+            int h = 0;
+            if (!measure_(font, spelled(pattern, digits), layout.slots[i][d].width, h) || h != layout.height)
+                return false;
+        }
+    }
+    const auto sizedRight = [&](const std::string& digits) {
+        int w = 0, h = 0;
+        return measure_(font, spelled(pattern, digits), w, h) && w == widthOf(layout, digits) && h == layout.height;
+    };
+    return forEachCheck(n, sizedRight);
 }
 
 bool TabularTexts::build(Face font, const std::string& pattern, Layout& layout)
 {
     const size_t n = static_cast<size_t>(std::count(pattern.begin(), pattern.end(), kSlot));
+    // The renderings must be as large as the layout was sized.
     Coverage base;
-    if (!render_(font, spelled(pattern, std::string(n, kNeutral)), base))
+    if (!render_(font, spelled(pattern, std::string(n, kNeutral)), base) || base.width != layout.baseWidth ||
+        base.height != layout.height)
         return false;
-    layout.baseWidth = base.width;
-    layout.height = base.height;
     layout.base = std::move(base.alpha);
-    layout.slots.assign(n, {});
     Coverage rendering;
     const std::vector<uint8_t>& alpha = rendering.alpha;
     for (size_t i = 0; i < n; ++i) {
         for (int d = 0; d < 10; ++d) {
             std::string digits(n, kNeutral);
             digits[i] = static_cast<char>('0' + d);
-            if (!render_(font, spelled(pattern, digits), rendering) || rendering.height != layout.height)
+            if (!render_(font, spelled(pattern, digits), rendering) || rendering.height != layout.height ||
+                rendering.width != layout.slots[i][d].width)
                 return false;
             const int w = rendering.width, h = rendering.height;
             // The columns where this digit adds to the separators.
@@ -148,7 +194,6 @@ bool TabularTexts::build(Face font, const std::string& pattern, Layout& layout)
                         right = std::max(right, x + 1);
                     }
             Slot& slot = layout.slots[i][d];
-            slot.width = w;
             slot.left = std::min(left, right);
             slot.right = right;
             slot.alpha.clear();
@@ -157,21 +202,7 @@ bool TabularTexts::build(Face font, const std::string& pattern, Layout& layout)
                     slot.alpha.push_back(alpha[static_cast<size_t>(y) * w + x]);
         }
     }
-    // Every digit in every slot, and every pair of digits in neighbouring slots.
-    for (char d = '0'; d <= '9'; ++d)
-        if (!matches(font, pattern, layout, std::string(n, d)))
-            return false;
-    if (n < 2)
-        return true;
-    const std::vector<char> pairs = everyPair();
-    for (size_t start = 0; start + 1 < pairs.size(); start += n - 1) {
-        std::string digits;
-        for (size_t k = 0; k < n; ++k)
-            digits += pairs[std::min(start + k, pairs.size() - 1)];
-        if (!matches(font, pattern, layout, digits))
-            return false;
-    }
-    return true;
+    return forEachCheck(n, [&](const std::string& digits) { return matches(font, pattern, layout, digits); });
 }
 
 bool TabularTexts::matches(Face font, const std::string& pattern, const Layout& layout, const std::string& digits)
@@ -233,7 +264,7 @@ const uint8_t* TabularTexts::coverage(Face font, const std::string& utf8, int& w
         return scratch_.data();
     }
     std::string digits;
-    const Layout* layout = ready(font, utf8, digits);
+    const Layout* layout = usable(font, utf8, digits, true);
     composedFont_ = nullptr;
     if (!layout)
         return nullptr;
@@ -251,7 +282,7 @@ const uint8_t* TabularTexts::coverage(Face font, const std::string& utf8, int& w
 bool TabularTexts::measure(Face font, const std::string& utf8, int& width, int& height)
 {
     std::string digits;
-    const Layout* layout = ready(font, utf8, digits);
+    const Layout* layout = usable(font, utf8, digits, false);
     if (!layout)
         return false;
     width = widthOf(*layout, digits);
@@ -259,41 +290,68 @@ bool TabularTexts::measure(Face font, const std::string& utf8, int& width, int& 
     return true;
 }
 
-bool TabularTexts::composes(Face font, const std::string& utf8)
-{
-    std::string digits;
-    return ready(font, utf8, digits) != nullptr;
-}
-
 bool TabularTexts::changedColumns(Face font, const std::string& was, const std::string& now, int& width, int& height,
                                   int& left, int& right)
 {
-    std::string before, after;
-    const Layouts::value_type* entry = entryOf(font, now, after, false);
-    if (!entry || entry->second.state != Layout::State::Ready || !shaped(entry->first.second, was, before))
+    // Most often the same clock's caption as the last time.
+    if (last_ && last_->first.first == font && compare(*last_, was, now, width, height, left, right))
+        return true;
+    std::string digits;
+    const Layouts::value_type* entry = entryOf(font, now, digits, false);
+    return entry && compare(*entry, was, now, width, height, left, right);
+}
+
+bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,
+                           int& height, int& left, int& right)
+{
+    const std::string& pattern = entry.first.second;
+    const Layout& layout = entry.second;
+    const bool ready = layout.state == Layout::State::Ready;
+    if ((!ready && layout.state != Layout::State::Sized) || was.size() != pattern.size() || now.size() != pattern.size())
         return false;
-    const Layout& layout = entry->second;
-    const int wasWidth = widthOf(layout, before);
-    width = widthOf(layout, after);
-    height = layout.height;
-    // Outside its columns a slot's rendering is the separators', so a column that no changed slot
-    // covers is made of the same coverage in both texts. Where one text is the wider (a last digit
-    // of another width), its columns past the narrower one's end differ too.
-    left = std::min(wasWidth, width);
-    right = wasWidth != width ? std::max(wasWidth, width) : 0;
-    for (size_t i = 0; i < after.size(); ++i) {
-        if (before[i] == after[i])
+    // One pass over both texts: their widths, and the columns of the slots whose digits differ,
+    // both digits'. Outside its columns a slot's rendering is the separators', so a column that no
+    // changed slot covers is made of the same coverage in both texts.
+    int wasWidth = layout.baseWidth, nowWidth = layout.baseWidth;
+    int changedLeft = std::numeric_limits<int>::max(), changedRight = 0;
+    for (size_t i = 0, k = 0; i < pattern.size(); ++i) {
+        const char b = was[i], c = now[i];
+        if (pattern[i] != kSlot) {
+            if (b != pattern[i] || c != pattern[i])
+                return false;
             continue;
-        for (const char d : {before[i], after[i]}) {
-            const Slot& slot = layout.slots[i][d - '0'];
-            if (slot.left < slot.right) {
-                left = std::min(left, slot.left);
-                right = std::max(right, slot.right);
-            }
         }
+        if (b < '0' || b > '9' || c < '0' || c > '9')
+            return false;
+        const Slot& before = layout.slots[k][b - '0'];
+        const Slot& after = layout.slots[k][c - '0'];
+        ++k;
+        wasWidth = std::max(wasWidth, before.width);
+        nowWidth = std::max(nowWidth, after.width);
+        if (b == c || !ready)
+            continue;
+        for (const Slot* slot : {&before, &after})
+            if (slot->left < slot->right) {
+                changedLeft = std::min(changedLeft, slot->left);
+                changedRight = std::max(changedRight, slot->right);
+            }
     }
-    if (left >= right)
-        left = right = 0;
+    width = nowWidth;
+    height = layout.height;
+    if (!ready) {
+        // Its coverage not made yet: every column of the wider text may differ.
+        changedLeft = 0;
+        changedRight = was == now ? 0 : std::max(wasWidth, nowWidth);
+    } else if (wasWidth != nowWidth) {
+        // Where one text is the wider (a last digit of another width), its columns past the
+        // narrower one's end differ too.
+        changedLeft = std::min(changedLeft, std::min(wasWidth, nowWidth));
+        changedRight = std::max(changedRight, std::max(wasWidth, nowWidth));
+    }
+    if (changedLeft >= changedRight)
+        changedLeft = changedRight = 0;
+    left = changedLeft;
+    right = changedRight;
     return true;
 }
 

@@ -21,29 +21,32 @@ struct Coverage {
 // the same place whatever its neighbours, the OR of the slots' renderings is the whole text's
 // rendering, pixel for pixel. Whether a font does is checked, on texts that put every digit in
 // every slot and every pair of digits side by side, before a layout is used; where it does not,
-// the texts stay the font renderer's.
+// the texts stay the font renderer's. A layout is first sized, which measuring alone needs, and
+// its slots' coverage is made only once a text of it is drawn.
 class TabularTexts {
 public:
     // A face of a font at a size, as the font renderer knows it.
     using Face = const void*;
     // The font renderer's coverage of a text in a face; false where it gives none.
     using Renderer = std::function<bool(Face face, const std::string& utf8, Coverage& out)>;
+    // The font renderer's size of a text in a face, which its rendering has; false where it has none.
+    using Measurer = std::function<bool(Face face, const std::string& utf8, int& width, int& height)>;
 
-    explicit TabularTexts(Renderer render);
+    TabularTexts(Renderer render, Measurer measure);
 
     // A text's coverage in its columns [from, to), which come back clamped to its width:
     // (to - from) x height bytes row by row, good until the next call; null where the text is to
     // be rendered by the font renderer: not a text of digits, a layout not seen often enough yet,
     // or one the font does not keep in slots. A text drawn in part is made only where it shows.
     const uint8_t* coverage(Face font, const std::string& utf8, int& width, int& height, int& from, int& to);
-    // Its size, as the font renderer measures it; false where coverage would give null.
+    // Its size, as the font renderer measures it, from the slots' widths; false where the text is
+    // not of a layout seen often enough, or one whose widths do not add up that way.
     bool measure(Face font, const std::string& utf8, int& width, int& height);
-    // Whether coverage would give the text without the font renderer.
-    bool composes(Face font, const std::string& utf8);
     // Where two texts of one layout made from its slots can differ: the columns [left, right) of
     // the slots whose digits differ, both digits', and those past the narrower text's end (empty
-    // where nothing differs), with the size of now as measure gives it. False where they are not
-    // both of a layout whose slots are made. Does not count as a use.
+    // where nothing differs), with the size of now as measure gives it. Where the layout is sized
+    // but its coverage not made yet, every column of the wider text. False where they are not both
+    // of a layout measure takes. Does not count as a use.
     bool changedColumns(Face font, const std::string& was, const std::string& now, int& width, int& height, int& left,
                         int& right);
 
@@ -55,7 +58,8 @@ private:
         std::vector<uint8_t> alpha;  // (right - left) x height, row by row
     };
     struct Layout {
-        enum class State { Counting, Ready, Refused } state = State::Counting;
+        // Sized: measured in every slot; Ready: its coverage made too.
+        enum class State { Counting, Sized, Ready, Refused } state = State::Counting;
         int uses = 0;
         int height = 0;
         int baseWidth = 0;
@@ -65,13 +69,18 @@ private:
 
     using Layouts = std::map<std::pair<Face, std::string>, Layout>;
 
-    Layout* ready(Face font, const std::string& utf8, std::string& digits);
+    // The text's layout, counted as a use, once it is sized (with its coverage made, when drawn is
+    // set); null before and where the font does not keep its digits in slots. The text's digits,
+    // slot by slot, go to digits.
+    Layout* usable(Face font, const std::string& utf8, std::string& digits, bool drawn);
     // The entry of the text's layout (made when create is set, where there is room); the text's
     // digits, slot by slot, go to digits. Null where the text is not digits and separators.
     Layouts::value_type* entryOf(Face font, const std::string& utf8, std::string& digits, bool create);
-    // The layout once it has been asked for often enough and its slots are made; null before and
-    // where the font does not keep its digits in slots.
-    Layout* counted(Layouts::value_type& entry);
+    // changedColumns for two texts of the entry's layout; false where they are not both of it or
+    // it is not sized.
+    static bool compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,
+                        int& height, int& left, int& right);
+    bool size(Face font, const std::string& pattern, Layout& layout);
     bool build(Face font, const std::string& pattern, Layout& layout);
     bool matches(Face font, const std::string& pattern, const Layout& layout, const std::string& digits);
     static int widthOf(const Layout& layout, const std::string& digits);
@@ -80,6 +89,7 @@ private:
                         std::vector<uint8_t>& alpha);
 
     Renderer render_;
+    Measurer measure_;
     Layouts layouts_;
     Layouts::value_type* last_ = nullptr;  // the layout asked for last
     std::vector<uint8_t> scratch_;  // the text composed last

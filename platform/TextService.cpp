@@ -38,6 +38,11 @@ bool renderCoverage(TabularTexts::Face face, const std::string& utf8, Coverage& 
     return true;
 }
 
+bool measureText(TabularTexts::Face face, const std::string& utf8, int& width, int& height)
+{
+    return TTF_SizeUTF8(static_cast<TTF_Font*>(const_cast<void*>(face)), utf8.c_str(), &width, &height) == 0;
+}
+
 bool sameFace(const Font& a, const Font& b)
 {
     return a.height == b.height && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
@@ -59,7 +64,7 @@ void writeDrawKey(std::string& key, const std::string& utf8, const Font& font, C
     key += static_cast<char>(color.b);
 }
 
-TextService::Impl::Impl() : tabular(renderCoverage) {}
+TextService::Impl::Impl() : tabular(renderCoverage, measureText) {}
 
 TextService::Impl::~Impl()
 {

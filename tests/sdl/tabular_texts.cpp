@@ -32,6 +32,11 @@ plat::Coverage coverageOf(const SDL_Surface* s)
     return c;
 }
 
+bool measuredSize(plat::TabularTexts::Face face, const std::string& text, int& w, int& h)
+{
+    return TTF_SizeUTF8(static_cast<TTF_Font*>(const_cast<void*>(face)), text.c_str(), &w, &h) == 0;
+}
+
 // The font renderer's own coverage of a text, as the slots are made from.
 bool renderedCoverage(plat::TabularTexts::Face face, const std::string& text, plat::Coverage& out)
 {
@@ -58,7 +63,7 @@ protected:
         TTF_Quit();
     }
 
-    // Uses a layout until its slots are made: the texts of a few ticks of a clock.
+    // Measures the texts of a few ticks of a clock: enough for their layout to be sized.
     void warmUp(const std::string& format)
     {
         for (int i = 0; i < 40; ++i) {
@@ -99,7 +104,7 @@ protected:
     }
 
     TTF_Font* font_ = nullptr;
-    plat::TabularTexts texts_{renderedCoverage};
+    plat::TabularTexts texts_{renderedCoverage, measuredSize};
 };
 
 }
@@ -115,6 +120,15 @@ TEST_F(TabularTextsTest, EveryCaptionOfALevelClockIsTheFontRenderersOwnRendering
             for (int c = 0; c < 100; ++c)
                 all.push_back(caption(format, s, c));
         all.push_back(format[1] == '0' ? "00:01:00.00" : "0:01:00.00");
+        // Sized from the slots' widths before any text of the layout is rendered.
+        int sizedWrong = 0;
+        for (const std::string& text : all) {
+            int w = 0, h = 0, measuredW = 0, measuredH = 0;
+            TTF_SizeUTF8(font_, text.c_str(), &w, &h);
+            ASSERT_TRUE(texts_.measure(font_, text, measuredW, measuredH)) << text;
+            sizedWrong += measuredW != w || measuredH != h;
+        }
+        EXPECT_EQ(sizedWrong, 0) << format;
         for (const std::string& text : all) {
             plat::Coverage mine, want;
             ASSERT_TRUE(renderedCoverage(font_, text, want)) << TTF_GetError();
@@ -228,6 +242,10 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
             << "a layout not made yet";
     EXPECT_FALSE(made(caption(format, 59, 7), unused)) << "asking where captions differ counts as no use of their layout";
     warmUp(format);
+    // Sized but never drawn: every column of the wider text may differ.
+    ASSERT_TRUE(texts_.changedColumns(font_, "00:00:41.27", "00:00:41.17", width, height, left, right));
+    EXPECT_EQ(std::make_pair(left, right), std::make_pair(0, width));
+    ASSERT_TRUE(made("00:00:41.17", unused)) << "drawn, the layout is made from its slots";
 
     const struct {
         std::string was, now;
