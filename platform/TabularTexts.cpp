@@ -158,6 +158,14 @@ bool TabularTexts::size(Face font, const std::string& pattern, Layout& layout)
                 return false;
         }
     }
+    layout.slotPlace.clear();
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if (pattern[i] == kSlot)
+            layout.slotPlace.push_back(i);
+    layout.widening.clear();
+    for (size_t k = 0; k < n; ++k)
+        if (std::any_of(layout.slots[k].begin(), layout.slots[k].end(), [&](const Slot& d) { return d.width > layout.baseWidth; }))
+            layout.widening.push_back(k);
     const auto sizedRight = [&](const std::string& digits) {
         int w = 0, h = 0;
         return measure_(font, spelled(pattern, digits), w, h) && w == widthOf(layout, digits) && h == layout.height;
@@ -220,6 +228,14 @@ int TabularTexts::widthOf(const Layout& layout, const std::string& digits)
     int width = layout.baseWidth;
     for (size_t i = 0; i < digits.size(); ++i)
         width = std::max(width, layout.slots[i][digits[i] - '0'].width);
+    return width;
+}
+
+int TabularTexts::widthOfText(const Layout& layout, const std::string& text)
+{
+    int width = layout.baseWidth;
+    for (const size_t k : layout.widening)
+        width = std::max(width, layout.slots[k][text[layout.slotPlace[k]] - '0'].width);
     return width;
 }
 
@@ -309,49 +325,57 @@ bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& 
     const bool ready = layout.state == Layout::State::Ready;
     if ((!ready && layout.state != Layout::State::Sized) || was.size() != pattern.size() || now.size() != pattern.size())
         return false;
-    // One pass over both texts: their widths, and the columns of the slots whose digits differ,
-    // both digits'. Outside its columns a slot's rendering is the separators', so a column that no
-    // changed slot covers is made of the same coverage in both texts.
-    int wasWidth = layout.baseWidth, nowWidth = layout.baseWidth;
-    int changedLeft = std::numeric_limits<int>::max(), changedRight = 0;
-    for (size_t i = 0, k = 0; i < pattern.size(); ++i) {
+    const auto fits = [&](size_t i, char c) { return pattern[i] == kSlot ? c >= '0' && c <= '9' : c == pattern[i]; };
+    // A clock's caption was the last one compared for now: only the characters that changed are
+    // looked at.
+    const bool wasKnown = &entry == compared_ && was == comparedText_;
+    bool differ = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
         const char b = was[i], c = now[i];
-        if (pattern[i] != kSlot) {
-            if (b != pattern[i] || c != pattern[i])
+        if (b == c) {
+            if (!wasKnown && !fits(i, c))
                 return false;
             continue;
         }
-        if (b < '0' || b > '9' || c < '0' || c > '9')
+        if (!fits(i, b) || !fits(i, c) || pattern[i] != kSlot)
             return false;
-        const Slot& before = layout.slots[k][b - '0'];
-        const Slot& after = layout.slots[k][c - '0'];
-        ++k;
-        wasWidth = std::max(wasWidth, before.width);
-        nowWidth = std::max(nowWidth, after.width);
-        if (b == c || !ready)
-            continue;
-        for (const Slot* slot : {&before, &after})
-            if (slot->left < slot->right) {
-                changedLeft = std::min(changedLeft, slot->left);
-                changedRight = std::max(changedRight, slot->right);
-            }
+        differ = true;
     }
+    const int wasWidth = wasKnown ? comparedWidth_ : widthOfText(layout, was);
+    const int nowWidth = widthOfText(layout, now);
+    compared_ = &entry;
+    comparedText_ = now;
+    comparedWidth_ = nowWidth;
     width = nowWidth;
     height = layout.height;
+    left = right = 0;
+    if (!differ)
+        return true;
     if (!ready) {
         // Its coverage not made yet: every column of the wider text may differ.
-        changedLeft = 0;
-        changedRight = was == now ? 0 : std::max(wasWidth, nowWidth);
-    } else if (wasWidth != nowWidth) {
-        // Where one text is the wider (a last digit of another width), its columns past the
-        // narrower one's end differ too.
-        changedLeft = std::min(changedLeft, std::min(wasWidth, nowWidth));
-        changedRight = std::max(changedRight, std::max(wasWidth, nowWidth));
+        right = std::max(wasWidth, nowWidth);
+        return true;
     }
-    if (changedLeft >= changedRight)
-        changedLeft = changedRight = 0;
-    left = changedLeft;
-    right = changedRight;
+    // Outside its columns a slot's rendering is the separators', so a column that no changed slot
+    // covers is made of the same coverage in both texts: the columns are those of the slots whose
+    // digits differ, both digits'. Where one text is the wider (a last digit of another width),
+    // its columns past the narrower one's end differ too.
+    int from = wasWidth != nowWidth ? std::min(wasWidth, nowWidth) : std::numeric_limits<int>::max();
+    int to = wasWidth != nowWidth ? std::max(wasWidth, nowWidth) : 0;
+    for (size_t k = 0; k < layout.slotPlace.size(); ++k) {
+        const size_t i = layout.slotPlace[k];
+        if (was[i] == now[i])
+            continue;
+        for (const char d : {was[i], now[i]})
+            if (const Slot& slot = layout.slots[k][d - '0']; slot.left < slot.right) {
+                from = std::min(from, slot.left);
+                to = std::max(to, slot.right);
+            }
+    }
+    if (from < to) {
+        left = from;
+        right = to;
+    }
     return true;
 }
 

@@ -65,6 +65,10 @@ private:
         int baseWidth = 0;
         std::vector<uint8_t> base;  // the separators alone: baseWidth x height
         std::vector<std::array<Slot, 10>> slots;
+        // Where in a text each slot lies, and the slots some digit of which is wider than the
+        // separators: only those can widen a text.
+        std::vector<size_t> slotPlace;
+        std::vector<size_t> widening;
     };
 
     using Layouts = std::map<std::pair<Face, std::string>, Layout>;
@@ -78,12 +82,14 @@ private:
     Layouts::value_type* entryOf(Face font, const std::string& utf8, std::string& digits, bool create);
     // changedColumns for two texts of the entry's layout; false where they are not both of it or
     // it is not sized.
-    static bool compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,
+    bool compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,
                         int& height, int& left, int& right);
     bool size(Face font, const std::string& pattern, Layout& layout);
     bool build(Face font, const std::string& pattern, Layout& layout);
     bool matches(Face font, const std::string& pattern, const Layout& layout, const std::string& digits);
     static int widthOf(const Layout& layout, const std::string& digits);
+    // The same for a text of the layout, from its own characters.
+    static int widthOfText(const Layout& layout, const std::string& text);
     // Makes the coverage of the columns [from, to) of the text, clamped to its width.
     static void compose(const Layout& layout, const std::string& digits, int& width, int& from, int& to,
                         std::vector<uint8_t>& alpha);
@@ -96,6 +102,11 @@ private:
     Face composedFont_ = nullptr;
     std::string composedText_;
     int composedWidth_ = 0, composedHeight_ = 0, composedFrom_ = 0, composedTo_ = 0;
+    // The text compare took last for now, known to be of that layout, and its width: the next
+    // caption change of a clock starts from it.
+    const Layouts::value_type* compared_ = nullptr;
+    std::string comparedText_;
+    int comparedWidth_ = 0;
 };
 
 }

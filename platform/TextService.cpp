@@ -81,12 +81,18 @@ TextService::Impl::~Impl()
 TTF_Font* TextService::Impl::face(const Font& font)
 {
     // A window draws with a handful of fonts, asked for at every measure and draw of a clock's
-    // caption: they are found by the font's own fields before its file is looked up.
-    for (const Opened& o : opened)
-        if (o.height == font.height && o.bold == font.bold && o.italic == font.italic && o.family == font.family)
-            return o.ttf;
+    // caption: they are found by the font's own fields before its file is looked up, the one
+    // asked for last first.
+    if (lastOpened < opened.size() && sameFace(opened[lastOpened].font, font))
+        return opened[lastOpened].ttf;
+    for (size_t i = 0; i < opened.size(); ++i)
+        if (sameFace(opened[i].font, font)) {
+            lastOpened = i;
+            return opened[i].ttf;
+        }
     TTF_Font* ttf = open(font);
-    opened.push_back({font.family, font.height, font.bold, font.italic, ttf});
+    opened.push_back({font, ttf});
+    lastOpened = opened.size() - 1;
     return ttf;
 }
 

@@ -38,9 +38,7 @@ struct TextService::Impl {
 
     // One face per (file, size, bold), read from one mapping of its file.
     struct Opened {
-        std::string family;
-        int height;
-        bool bold, italic;
+        Font font;
         TTF_Font* ttf;
     };
     struct Mapping {
@@ -51,6 +49,7 @@ struct TextService::Impl {
     std::map<std::string, Mapping> files;
     std::map<std::tuple<std::string, int, bool>, FontHandle> faces;
     std::vector<Opened> opened;
+    size_t lastOpened = 0;  // the one asked for last
 
     // Sizes measured, per font and text.
     struct SizesInFont {
