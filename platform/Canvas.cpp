@@ -219,7 +219,7 @@ struct Canvas::Impl {
     // 255 copied whole. Unlike the blit it passes over the pixels of alpha 0, most of a text's,
     // without a multiply.
     template <class PixelAt>
-    void blendText(SDL_Surface* surface, int width, int height, int x, int y, PixelAt pixelAt) const
+    void blendText(int width, int height, int x, int y, PixelAt pixelAt) const
     {
         const Rect shown = intersect({x, y, width, height}, clip);
         if (shown.empty())
@@ -246,7 +246,7 @@ struct Canvas::Impl {
     }
 
     // Copies the part of a picture at (x, y) that falls within the clip into the surface.
-    void copyPicture(SDL_Surface* surface, const SurfacePicture& pic, int x, int y, bool keyed) const
+    void copyPicture(const SurfacePicture& pic, int x, int y, bool keyed) const
     {
         const Rect shown = intersect({x, y, pic.width, pic.height}, clip);
         if (shown.empty())
@@ -420,7 +420,7 @@ void Canvas::drawPictureAs(const Picture& picture, int x, int y, bool transparen
     const int mode = (transparent ? Impl::Keyed : Impl::Opaque) | (grey ? Impl::Greyed : 0);
     Impl::Texture& t = impl_->pictureFor(picture, mode);
     if (impl_->surface) {
-        impl_->copyPicture(impl_->surface, *t.picture, x, y, transparent);
+        impl_->copyPicture(*t.picture, x, y, transparent);
         return;
     }
     // Natural size from (x, y): the clip cuts it, nothing scales it.
@@ -451,7 +451,7 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
         // Made from its slots as it is drawn: no rendering is kept for a clock's passing captions.
         const uint32_t rgb = static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
         const int cols = to - from;
-        impl_->blendText(target, w, h, x, y, [&](int col, int row) {
+        impl_->blendText(w, h, x, y, [&](int col, int row) {
             return rgb | static_cast<uint32_t>(alpha[static_cast<size_t>(row) * cols + (col - from)]) << 24;
         });
         return;
@@ -488,7 +488,7 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, C
     SDL_Rect dst{x, y, it->second.width, it->second.height};
     if (blendsItself && it->second.surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
         const SDL_Surface& text = *it->second.surface;
-        impl_->blendText(target, text.w, text.h, x, y, [&](int col, int row) {
+        impl_->blendText(text.w, text.h, x, y, [&](int col, int row) {
             return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(text.pixels) + static_cast<size_t>(row) * text.pitch)[col];
         });
     } else if (target)
