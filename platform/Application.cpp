@@ -30,7 +30,8 @@ bool dueBefore(const Timer* a, const Timer* b)
 
 }
 
-Application::Application(std::unique_ptr<Backend> backend) : backend_(std::move(backend)), previous_(current_)
+Application::Application(std::unique_ptr<Backend> backend)
+    : texts_(std::make_unique<TextService>()), backend_(std::move(backend)), previous_(current_)
 {
     if (!backend_)
         throw Exception("An application needs a backend");

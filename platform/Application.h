@@ -8,6 +8,7 @@
 
 #include "Backend.h"
 #include "Random.h"
+#include "TextService.h"
 
 namespace plat {
 
@@ -54,6 +55,8 @@ public:
 
     Backend& backend() const { return *backend_; }
     RandomSource& random() { return random_; }
+    // The texts of every window: fonts, measuring, renderings.
+    TextService& texts() const { return *texts_; }
 
     // Runs fn as an event of whatever loop runs next, after the events already waiting in this
     // queue and before the loop waits again; guarded like any handler.
@@ -88,6 +91,7 @@ private:
     bool timerDue() const;
     Form* inputTarget(Form* form) const;
 
+    std::unique_ptr<TextService> texts_;  // outlives the backend and every window's canvas
     std::unique_ptr<Backend> backend_;
     bool paintsOnDemand_ = false;   // the backend's answers, asked once
     bool groupsNearTicks_ = false;

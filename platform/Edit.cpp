@@ -20,8 +20,6 @@ size_t bytesOf(char32_t c) { return utf8Encode(std::u32string(1, c)).size(); }
 
 }
 
-Edit::Measure Edit::measure = &Canvas::measureText;
-
 Edit::Edit(Form& owner, std::string name) : Control(owner, std::move(name))
 {
     layOut();
@@ -46,12 +44,17 @@ Edit::Edit(Form& owner, std::string name) : Control(owner, std::move(name))
     });
 }
 
+void Edit::measure(const std::string& utf8, int& width, int& height) const
+{
+    owner().application().texts().measure(utf8, Font, width, height);
+}
+
 int Edit::textX() const { return Left + kBorder + kMargin - scroll_; }
 
 int Edit::textY() const
 {
     int w = 0, h = 0;
-    measure("", Font, w, h);
+    measure("", w, h);
     return Top + (Height - h) / 2;
 }
 
@@ -63,7 +66,7 @@ int Edit::advance(char32_t before, char32_t c)
     if (auto it = advances_.find(key); it != advances_.end())
         return it->second;
     int w = 0, h = 0;
-    measure(utf8Encode(before ? std::u32string{before, c} : std::u32string{c}), Font, w, h);
+    measure(utf8Encode(before ? std::u32string{before, c} : std::u32string{c}), w, h);
     const int width = before ? w - advance(0, before) : w;
     advances_.emplace(key, width);
     return width;
@@ -255,8 +258,7 @@ void Edit::paint(Canvas& canvas)
     // The text stays inside the frame and inside whatever part of the box is being painted.
     const Rect outer = canvas.clip();
     const Rect inner{r.left + kBorder, r.top + kBorder, r.width - 2 * kBorder, r.height - 2 * kBorder};
-    const int cl = std::max(outer.left, inner.left), ct = std::max(outer.top, inner.top);
-    canvas.setClip({cl, ct, std::min(outer.right(), inner.right()) - cl, std::min(outer.bottom(), inner.bottom()) - ct});
+    canvas.setClip(intersect(outer, inner));
     const int x = textX(), y = textY();
     // Only the characters that show in the box are drawn, however long the text.
     const int room = std::max(1, Width - 2 * (kBorder + kMargin));
@@ -266,7 +268,7 @@ void Edit::paint(Canvas& canvas)
     const std::string shown = Text.get().substr(bytes_[first], bytes_[last] - bytes_[first]);
     const int shownX = x + xs_[first];
     int w = 0, h = 0;
-    measure("", Font, w, h);
+    measure("", w, h);
     if (focused_ && selected_) {
         canvas.fillRect({x, y, xs_.back(), h}, kSelection);
         canvas.drawText(shown, Font, shownX, y, clWhite);

@@ -37,11 +37,8 @@ public:
     void keyDown(Key key) override;
     void focusChanged(bool focused) override;
 
-    // How every box measures text (Canvas::measureText); a test counts through it what typing costs.
-    using Measure = void (*)(const std::string& utf8, const plat::Font& font, int& width, int& height);
-    static Measure measure;
-
 private:
+    void measure(const std::string& utf8, int& width, int& height) const;
     // Replaces `count` characters from `at` with `typed` and puts the caret at `caret`; typing
     // joins the run of typing before it for undo.
     void edit(size_t at, size_t count, const std::u32string& typed, size_t caret, bool typing = false);

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "../Application.h"
 #include "../Canvas.h"
 #include "../Errors.h"
 #include "../Form.h"
+#include "CanvasTargets.h"
 #include "SdlBackend.h"
 
 namespace plat {
@@ -100,7 +102,7 @@ void SdlWindow::create()
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (renderer_) {
             gpu_ = true;
-            canvas_ = std::make_unique<Canvas>(renderer_);
+            canvas_ = canvasThrough(renderer_, form_.application().texts());
         }
     }
     if (!gpu_)
@@ -315,13 +317,13 @@ Canvas& SdlWindow::softwareCanvas()
             paintInto = frame_;
         }
         // The canvas writes the pixels itself where it can, else the software renderer does.
-        if (Canvas::drawsDirectlyOn(*paintInto)) {
-            canvas_ = std::make_unique<Canvas>(paintInto);
+        if (drawsDirectlyOn(*paintInto)) {
+            canvas_ = canvasOn(paintInto, form_.application().texts());
         } else {
             renderer_ = SDL_CreateSoftwareRenderer(paintInto);
             if (!renderer_)
                 throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
-            canvas_ = std::make_unique<Canvas>(renderer_);
+            canvas_ = canvasThrough(renderer_, form_.application().texts());
         }
         // Around the frame the window shows the button face.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, clBtnFace.r, clBtnFace.g, clBtnFace.b));

@@ -114,8 +114,8 @@ TEST_F(EditKeys, MouseDownPutsTheCaretAtTheNearestCharacter)
 {
     edit->Text = "ěščř";
     int w2 = 0, w3 = 0, h = 0;
-    Canvas::measureText("ěš", editFont(), w2, h);
-    Canvas::measureText("ěšč", editFont(), w3, h);
+    drive.app().texts().measure("ěš", editFont(), w2, h);
+    drive.app().texts().measure("ěšč", editFont(), w3, h);
     const int textLeft = edit->Left + 4;  // inside the frame and its margin
     const int y = edit->Top + 12;
     struct {
@@ -139,7 +139,7 @@ TEST_F(EditKeys, MouseDownPutsTheCaretAtTheNearestCharacter)
 TEST_F(EditKeys, LongTextScrollsToKeepTheCaretInTheBox)
 {
     int w = 0, lineHeight = 0;
-    Canvas::measureText("", editFont(), w, lineHeight);
+    drive.app().texts().measure("", editFont(), w, lineHeight);
     auto caretColumn = [&](const RgbImage& shot) {
         const int top = edit->Top + (edit->Height - lineHeight) / 2;
         for (int x = edit->Left + 2; x < edit->Left + edit->Width - 2; ++x) {
@@ -152,7 +152,7 @@ TEST_F(EditKeys, LongTextScrollsToKeepTheCaretInTheBox)
         return -1;
     };
     edit->Text = "ěščřžýáíé ěščřžýáíé ěščřžýáíé";
-    Canvas::measureText(edit->Text, editFont(), w, lineHeight);
+    drive.app().texts().measure(edit->Text, editFont(), w, lineHeight);
     ASSERT_GT(w, edit->Width) << "the text must be longer than the box";
 
     const int atEnd = caretColumn(drive.render(*form));
@@ -194,35 +194,20 @@ TEST_F(EditKeys, EnteringTheBoxSelectsItsTextForReplacing)
     }
 }
 
-namespace {
-
-size_t measuredBytes = 0;
-
-void countingMeasure(const std::string& utf8, const Font& font, int& width, int& height)
-{
-    measuredBytes += utf8.size() + 1;  // a call counts, however short its text
-    Canvas::measureText(utf8, font, width, height);
-}
-
-}
-
 // A long name costs each typed letter the same: the text measured for n letters grows as n, not
 // as n squared, and the box keeps every letter it was given.
 TEST_F(EditKeys, TypingALongNameCostsTheSameForEachLetter)
 {
-    const Edit::Measure plain = Edit::measure;
-    Edit::measure = countingMeasure;
     auto typeAndCount = [&](size_t letters) {
         edit->Text = "";
-        measuredBytes = 0;
+        const size_t before = TextSeam::bytesMeasured(drive.app().texts());
         for (size_t i = 0; i < letters; ++i)
             drive.typeText(*form, i % 7 == 0 ? "ř" : i % 2 ? "b" : "a");
         drive.render(*form);
-        return measuredBytes;
+        return TextSeam::bytesMeasured(drive.app().texts()) - before;
     };
     const size_t short_ = typeAndCount(1000);
     const size_t long_ = typeAndCount(4000);
-    Edit::measure = plain;
     EXPECT_EQ(utf8Length(edit->Text), 4000u);
     EXPECT_EQ(edit->caret(), 4000u);
     EXPECT_LT(long_, 5 * short_) << short_ << " bytes measured for 1000 letters, " << long_ << " for 4000";
