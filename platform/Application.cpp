@@ -322,7 +322,7 @@ void Application::repaint()
         if (!f->Visible() || !f->needsPaint() || !w)
             continue;
         guard([&] { f->paintDamage(w->canvas()); });
-        w->present();
+        w->present(f->paintedAreas());
     }
 }
 

@@ -267,7 +267,7 @@ public:
 private:
     struct CountingWindow : plat::HeadlessWindow {
         CountingWindow(Form& form, int& presents) : HeadlessWindow(form, {}), count(presents) {}
-        void present() override { ++count; }
+        void present(const std::vector<plat::Rect>&) override { ++count; }
         int& count;
     };
     int& presents_;
