@@ -24,6 +24,8 @@ class Clock;
 // key (due time, creation order), never by a search through the members.
 class TimerQueue {
 public:
+    // Where the clock runs by itself, a tick due this many ms after the first due one joins its
+    // delivery: woken a moment early, the loop serves both before one repaint.
     static constexpr int64_t kNearTickMs = 2;
 
     // One timer's place. Each member gets the next creation order of its queue, and leaves the
