@@ -44,8 +44,8 @@ struct Reference {
 // The lateness of each tick of the measured timers against the point of its grid, and the grid
 // points of the reference timers.
 struct Lateness : plat::LoopObserver {
-    Lateness(const plat::Clock& clock, std::vector<Reference>& refs, const std::vector<plat::Timer*>& measured)
-        : clock(clock), refs(refs), measured(measured)
+    Lateness(const plat::Clock& on, std::vector<Reference>& references, const std::vector<plat::Timer*>& timers)
+        : clock(on), refs(references), measured(timers)
     {
     }
     void timerTicks(const plat::Timer& t, int64_t dueMs) override

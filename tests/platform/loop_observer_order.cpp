@@ -17,7 +17,7 @@ using plat::Headless;
 namespace {
 
 struct Recorder : plat::LoopObserver {
-    explicit Recorder(Headless& drive) : drive(drive) {}
+    explicit Recorder(Headless& driver) : drive(driver) {}
     void loopEntered(bool bounded) override { log.push_back(bounded ? "enter bounded" : "enter"); }
     void loopLeft() override { log.push_back("leave"); }
     void eventTaken(const Event& e) override

@@ -23,7 +23,7 @@ struct ManualClock : plat::Clock {
 };
 
 struct Item : TimerQueue::Member {
-    Item(TimerQueue& q, int id) : Member(q), id(id) {}
+    Item(TimerQueue& q, int number) : Member(q), id(number) {}
     int id;
 };
 

@@ -276,7 +276,7 @@ private:
 
 // Each tick as the loop's observer sees it: "<name>@<moment of delivery>/<due time>".
 struct TickLog : plat::LoopObserver {
-    explicit TickLog(const plat::Clock& clock) : clock(clock) {}
+    explicit TickLog(const plat::Clock& on) : clock(on) {}
     void timerTicks(const Timer& t, int64_t dueMs) override
     {
         ticks.push_back(t.Name + "@" + std::to_string(clock.monotonicMs()) + "/" + std::to_string(dueMs));
