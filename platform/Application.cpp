@@ -30,10 +30,20 @@ bool dueBefore(const Timer* a, const Timer* b)
 
 }
 
-Application::Application(std::unique_ptr<Backend> backend) : backend_(std::move(backend)), previous_(current_)
+namespace {
+
+const Backend& present(const std::unique_ptr<Backend>& backend)
 {
-    if (!backend_)
+    if (!backend)
         throw Exception("An application needs a backend");
+    return *backend;
+}
+
+}
+
+Application::Application(std::unique_ptr<Backend> backend)
+    : backend_(std::move(backend)), clock_(present(backend_)), previous_(current_)
+{
     paintsOnDemand_ = backend_->paintsOnDemand();
     groupsNearTicks_ = backend_->groupsNearTicks();
     current_ = this;
@@ -215,6 +225,10 @@ void Application::dispatch(const Event& e)
         if (e.form)
             e.form->invalidate();
         break;
+    case Event::Kind::Deactivate:
+        if (e.form && e.form->Visible())
+            e.form->handleDeactivate();
+        break;
     case Event::Kind::MouseMove:
     case Event::Kind::None:
         break;
@@ -259,14 +273,21 @@ void Application::timerDestroyed(Timer& timer)
         std::replace(firing_[depth].begin(), firing_[depth].end(), &timer, static_cast<Timer*>(nullptr));
 }
 
-int64_t Application::nextDeadline() const { return byDue_.empty() ? -1 : byDue_.front()->due_; }
+// While the timers are held, nothing falls due.
+int64_t Application::nextDeadline() const
+{
+    return byDue_.empty() || clock_.held() ? -1 : clock_.sourceMs(byDue_.front()->due_);
+}
 
-bool Application::timerDue() const { return !byDue_.empty() && byDue_.front()->due_ <= backend_->monotonicMs(); }
+bool Application::timerDue() const
+{
+    return !byDue_.empty() && !clock_.held() && byDue_.front()->due_ <= clock_.monotonicMs();
+}
 
 void Application::fireDueTimers()
 {
-    const int64_t now = backend_->monotonicMs();
-    if (byDue_.empty() || byDue_.front()->due_ > now)
+    const int64_t now = clock_.monotonicMs();
+    if (byDue_.empty() || clock_.held() || byDue_.front()->due_ > now)
         return;
     const int64_t until = groupsNearTicks_ ? std::max(now, byDue_.front()->due_ + kTickGroupMs) : now;
     // Most passes have one tick: nothing of the pass is left to visit after its handler.
@@ -291,7 +312,7 @@ void Application::fireDueTimers()
     for (size_t i = 0; i < firing_[depth].size(); ++i) {
         Timer* t = firing_[depth][i];
         // An earlier tick of this pass may have stopped, restarted or destroyed it.
-        if (!t || !ticking(*t) || t->due_ > std::max(backend_->monotonicMs(), until))
+        if (!t || !ticking(*t) || clock_.held() || t->due_ > std::max(clock_.monotonicMs(), until))
             continue;
         fire(*t);
     }
@@ -301,7 +322,7 @@ void Application::fire(Timer& t)
 {
     // The next grid point after the moment of delivery; missed points coalesce into this tick.
     // A grouped tick delivered before its due time is on time.
-    const int64_t late = backend_->monotonicMs() - t.due_;
+    const int64_t late = clock_.monotonicMs() - t.due_;
     const int64_t interval = t.Interval;
     t.tickDue_ = t.due_;
     t.due_ += late < interval ? interval : (late / interval + 1) * interval;  // most ticks are on time

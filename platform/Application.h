@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "HeldClock.h"
 #include "Random.h"
 
 namespace plat {
@@ -53,6 +54,13 @@ public:
     Form* errorBox() const { return errorBoxes_.empty() ? nullptr : errorBoxes_.back(); }
 
     Backend& backend() const { return *backend_; }
+    // The clock of the timers and of Now(): the backend's, less every hold of the timers.
+    const HeldClock& clock() const { return clock_; }
+    // Every timer stops where it is and Now() stands still; released, each timer goes on with the
+    // time it had left, and Now() from where it stood. Input is still handled meanwhile.
+    void holdTimers() { clock_.hold(); }
+    void releaseTimers() { clock_.release(); }
+    bool timersHeld() const { return clock_.held(); }
     RandomSource& random() { return random_; }
 
     // Runs fn as an event of whatever loop runs next, after the events already waiting in this
@@ -89,6 +97,7 @@ private:
     Form* inputTarget(Form* form) const;
 
     std::unique_ptr<Backend> backend_;
+    HeldClock clock_;
     bool paintsOnDemand_ = false;   // the backend's answers, asked once
     bool groupsNearTicks_ = false;
     std::vector<std::unique_ptr<Form>> forms_;

@@ -19,7 +19,7 @@ Timer::~Timer() { owner().application().timerDestroyed(*this); }
 void Timer::restart()
 {
     Application& app = owner().application();
-    due_ = app.backend().monotonicMs() + Interval;
+    due_ = app.clock().monotonicMs() + Interval;
     app.timerChanged(*this);
 }
 
