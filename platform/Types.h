@@ -40,8 +40,9 @@ inline Rect intersect(const Rect& a, const Rect& b)
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
-// Keys that are not typed characters; typed characters arrive as text.
-enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, Other };
+// Keys that are not typed characters; typed characters arrive as text. Start is a pad's button
+// that no keyboard has.
+enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, Up, Down, Pause, Start, Other };
 
 // An RGB picture of a rendered form, row by row, 3 bytes a pixel.
 struct RgbImage {
