@@ -224,7 +224,9 @@ bool SdlBackend::waitEvent(Event& event, int64_t deadlineMs)
             return false;
         if (padNs >= 0 && counterNs() >= padNs)
             pads_->read(counterNs());
-        if (deadlineMs >= 0 && counterNs() >= deadlineMs * 1000000)
+        // A pad's every move comes twice, as a joystick's event and as a pad's: what the toolkit
+        // has no use for never ends the wait while more is queued.
+        if (deadlineMs >= 0 && counterNs() >= deadlineMs * 1000000 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             return false;
     }
 }

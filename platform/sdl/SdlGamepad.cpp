@@ -31,11 +31,11 @@ void SdlGamepad::read(int64_t nowNs)
         SDL_GameControllerUpdate();
 }
 
-// The stick's direction is the axis pushed further; a new direction is one key press.
+// The stick's direction is the axis pushed further; a new direction is one key press. The stick
+// is followed by its events, not read, so that each of its moves counts in its turn.
 bool SdlGamepad::stickMoved(Pad& pad, Key& out) const
 {
-    const int x = SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTX);
-    const int y = SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY);
+    const int x = pad.stickX, y = pad.stickY;
     Key now = Key::Other;
     if (std::max(std::abs(x), std::abs(y)) >= kDeadZone)
         now = std::abs(x) >= std::abs(y) ? (x < 0 ? Key::Left : Key::Right) : (y < 0 ? Key::Up : Key::Down);
@@ -100,6 +100,7 @@ bool SdlGamepad::translate(const SDL_Event& e, Form* target, Event& out)
         const auto pad = padOf(e.caxis.which);
         if (pad == pads_.end() || (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY))
             return false;
+        (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? pad->stickX : pad->stickY) = e.caxis.value;
         out.kind = Event::Kind::KeyDown;
         return stickMoved(*pad, out.key) && target != nullptr;
     }

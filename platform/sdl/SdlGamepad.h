@@ -38,6 +38,7 @@ private:
         _SDL_GameController* controller;
         int32_t id;            // SDL's instance id
         Key stick = Key::Other;  // where the left stick points now
+        int stickX = 0, stickY = 0;
     };
     bool stickMoved(Pad& pad, Key& out) const;
 

@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"arrow down", [](uint32_t w) { return key(w, SDLK_DOWN); }, Kind::KeyDown, 0, 0, plat::Key::Down},
         TranslationCase{"pause key", [](uint32_t w) { return key(w, SDLK_PAUSE); }, Kind::KeyDown, 0, 0, plat::Key::Pause},
         TranslationCase{"letter key comes as text only", [](uint32_t w) { return key(w, SDLK_w); }, Kind::None},
-        TranslationCase{"F11 never reaches the form", [](uint32_t w) { return key(w, SDLK_F11); }, Kind::None},
+        // Only the repaint of the window it made fullscreen.
+        TranslationCase{"F11 never reaches the form", [](uint32_t w) { return key(w, SDLK_F11); }, Kind::Expose},
         TranslationCase{"close button", [](uint32_t w) { return windowEvent(w, SDL_WINDOWEVENT_CLOSE); }, Kind::CloseRequest},
         TranslationCase{"exposed", [](uint32_t w) { return windowEvent(w, SDL_WINDOWEVENT_EXPOSED); }, Kind::Expose},
         TranslationCase{"restored", [](uint32_t w) { return windowEvent(w, SDL_WINDOWEVENT_RESTORED); }, Kind::Expose},
