@@ -34,7 +34,6 @@ void TForm1::CasTTimer()
 {
     const double r = levelEnd - plat::Now();
     CasL->Caption = clockText(r);
-    renderClockAhead(r);
 
     // Lives before time: a last life lost in the tick the time runs out ends the game once.
     if (lives <= 0) {
@@ -56,30 +55,6 @@ void TForm1::CasTTimer()
     stopAndHide();
     CasL->Caption = "00:00:00:00";
     enabledKT();
-}
-
-// The font renderer costs some four times as much when it starts cold, as it would at every tick:
-// the clock's captions of the coming second are rendered together. The time left sits on a
-// hundredth's edge at every tick, and a tick comes a little late, or up to 2 ms early when it
-// shares its pass with another: each coming tick shows one of two captions, and both are rendered.
-// Where the font keeps its digits in slots, the captions are made from those and nothing waits.
-void TForm1::renderClockAhead(double left)
-{
-    if (!CasL->rendersAsChanged())
-        return;
-    const double tick = CasT->Interval / 86400000.0;
-    const double spread = 3 / 86400000.0;
-    auto ahead = [&](int k) {
-        bool waited = true;
-        for (const double t : {left - k * tick - spread, left - k * tick + spread})
-            if (t > 0)
-                waited = CasL->renderAhead(clockText(t)) && waited;
-        return waited;
-    };
-    if (ahead(1))
-        return;
-    for (int k = 2; k <= 10; ++k)
-        ahead(k);
 }
 
 void TForm1::stopAndHide()

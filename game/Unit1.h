@@ -189,7 +189,6 @@ public:
 
     // Level clock, level end and game over (LevelClock.cpp).
     void CasTTimer();
-    void renderClockAhead(double left);
     void vysledkovalistina();
     // Stops every actor's timer and hides every actor's picture; the blink is left to run.
     void stopAndHide();

@@ -2,21 +2,23 @@
 # by CPack (cpack -G DEB in the build folder; tools/package.sh configures a build for it).
 include(GNUInstallDirs)
 set(LOVEC_PACKAGING ${CMAKE_CURRENT_LIST_DIR})
-install(PROGRAMS ${LOVEC_PACKAGING}/lovec-launcher DESTINATION games)
 # A stripped game also loses the compilers' notes, which nothing reads.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
                             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/lovec\" COMMAND_ERROR_IS_FATAL ANY)
   endif()")
-install(FILES ${LOVEC_PACKAGING}/lovec.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu starts the game by its absolute path, in the player's data folder.
+set(LOVEC_GAME ${CMAKE_INSTALL_PREFIX}/games/lovec)
+configure_file(${LOVEC_PACKAGING}/lovec.desktop ${CMAKE_BINARY_DIR}/packaging/lovec.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/lovec.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${LOVEC_PACKAGING}/io.github.lovec_veverek.lovec.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The package is native, made by the project itself, so its changelog is changelog.gz.
 # Manual pages and the changelog go compressed, without a time stamp so that builds repeat.
 set(LOVEC_PACKED ${CMAKE_BINARY_DIR}/packaging)
 set(LOVEC_PACKED_FILES)
-foreach(name IN ITEMS lovec.6 lovec-launcher.6 changelog)
+foreach(name IN ITEMS lovec.6 changelog)
   add_custom_command(OUTPUT ${LOVEC_PACKED}/${name}.gz
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${LOVEC_PACKED}
                      COMMAND gzip -9n -c ${LOVEC_PACKAGING}/${name} > ${LOVEC_PACKED}/${name}.gz
@@ -24,7 +26,7 @@ foreach(name IN ITEMS lovec.6 lovec-launcher.6 changelog)
   list(APPEND LOVEC_PACKED_FILES ${LOVEC_PACKED}/${name}.gz)
 endforeach()
 add_custom_target(lovec_packed ALL DEPENDS ${LOVEC_PACKED_FILES})
-install(FILES ${LOVEC_PACKED}/lovec.6.gz ${LOVEC_PACKED}/lovec-launcher.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${LOVEC_PACKED}/lovec.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${LOVEC_PACKED}/changelog.gz ${LOVEC_PACKAGING}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -50,8 +52,3 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
 include(CPack)
-
-if(LOVEC_TESTS)
-  add_test(NAME Launcher.StartsTheGameInThePlayersDataFolder
-           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/packaging/launcher.sh ${LOVEC_PACKAGING}/lovec-launcher)
-endif()

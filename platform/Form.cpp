@@ -31,7 +31,7 @@ Form::Form(Application& app) : app_(&app)
     ClientWidth.setHook(resized);
     ClientHeight.setHook(resized);
     BackgroundColor.setHook([this](auto&, auto&) { invalidate(); });
-    app_->liveForms_.push_back(this);
+    app_->formMade(*this);
 }
 
 Form::~Form()
@@ -42,8 +42,7 @@ Form::~Form()
     controls_.clear();
     placements_.clear();
     timers_.clear();
-    std::erase(app_->liveForms_, this);
-    std::erase(app_->modalStack_, this);
+    app_->formGone(*this);
     window_.reset();
 }
 
@@ -131,7 +130,7 @@ void Form::ShowModal()
     app_->pushModal(*this);
     ScopeExit leave([this] {
         Hide();
-        std::erase(app_->modalStack_, this);
+        app_->popModal(*this);
         modal_ = false;
     });
     Show();
@@ -160,14 +159,6 @@ Control* Form::controlAt(int x, int y) const
 
 namespace {
 
-Rect unite(const Rect& a, const Rect& b)
-{
-    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
-    return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
-}
-
-bool empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
-
 constexpr size_t kMaxDamage = 24;
 
 }
@@ -183,10 +174,10 @@ void Form::invalidate(const Rect& area)
     if (dirty_)
         return;
     const Rect r = intersect(area, {0, 0, ClientWidth, ClientHeight});
-    if (empty(r))
+    if (r.empty())
         return;
     for (Rect& d : damage_) {
-        if (!empty(intersect(d, r))) {
+        if (!intersect(d, r).empty()) {
             d = unite(d, r);
             return;
         }
@@ -198,29 +189,6 @@ void Form::invalidate(const Rect& area)
             all = unite(all, d);
         damage_.assign(1, all);
     }
-}
-
-namespace {
-
-// The parts of r outside hole: up to four rectangles.
-void subtract(const Rect& r, const Rect& hole, std::vector<Rect>& out)
-{
-    const Rect h = intersect(r, hole);
-    if (empty(h)) {
-        out.push_back(r);
-        return;
-    }
-    const Rect parts[] = {
-        {r.left, r.top, r.width, h.top - r.top},                       // above
-        {r.left, h.bottom(), r.width, r.bottom() - h.bottom()},        // below
-        {r.left, h.top, h.left - r.left, h.height},                    // left
-        {h.right(), h.top, r.right() - h.right(), h.height},           // right
-    };
-    for (const Rect& p : parts)
-        if (!empty(p))
-            out.push_back(p);
-}
-
 }
 
 // Repaints one area: the background where no opaque picture will cover it, then every visible
@@ -236,7 +204,7 @@ void Form::paintArea(Canvas& canvas, const Rect& area)
     bare_.assign(1, area);
     for (size_t slot : showing_) {
         const Placement& p = placements_[slot];
-        if (empty(p.opaque))
+        if (p.opaque.empty())
             continue;
         rest_.clear();
         for (const Rect& b : bare_)
@@ -249,7 +217,7 @@ void Form::paintArea(Canvas& canvas, const Rect& area)
         canvas.fillRect(b, BackgroundColor);
     for (size_t slot : showing_) {
         const Rect clip = intersect(placements_[slot].shown, area);
-        if (empty(clip))
+        if (clip.empty())
             continue;
         canvas.setClip(clip);
         controls_[slot]->paint(canvas);
@@ -269,7 +237,7 @@ void Form::refreshPlacements()
 {
     for (size_t slot : stalePlacements_) {
         const Placement now = placementOf(*controls_[slot]);
-        showingStale_ = showingStale_ || empty(now.shown) != empty(placements_[slot].shown);
+        showingStale_ = showingStale_ || now.shown.empty() != placements_[slot].shown.empty();
         placements_[slot] = now;
         controls_[slot]->placementStale_ = false;
     }
@@ -279,7 +247,7 @@ void Form::refreshPlacements()
     showingStale_ = false;
     showing_.clear();
     for (size_t slot = 0; slot < placements_.size(); ++slot)
-        if (!empty(placements_[slot].shown))
+        if (!placements_[slot].shown.empty())
             showing_.push_back(slot);
 }
 

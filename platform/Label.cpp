@@ -1,51 +1,29 @@
 #include "Label.h"
 
 #include "Application.h"
-#include "Backend.h"
 #include "Canvas.h"
 #include "Form.h"
+#include "TextService.h"
 
 namespace plat {
 
 Label::Label(Form& owner, std::string name) : Control(owner, std::move(name))
 {
     Caption.setHook([this](const std::string& was, const std::string& now) { captionChanged(was, now); });
-    Font.setHook([this](auto&, auto&) {
-        autoSize(rendersAsChanged());
-        invalidate();
-    });
-    autoSize(rendersAsChanged());
+    Font.setHook([this](auto&, auto&) { autoSize(); });
+    autoSize();
 }
 
-void Label::autoSize(bool asChanged)
+TextService& Label::texts() const { return owner().application().texts(); }
+
+void Label::autoSize()
 {
     int w = 0, h = 0;
-    // A label on a window that is showing and painted as it changes is drawn right after: its
-    // text is laid out once for both.
-    if (asChanged)
-        Canvas::measureTextToDraw(Caption, Font, w, h);
+    // A label that shows is drawn right after: its text is laid out once for both.
+    if (Visible && owner().Visible())
+        texts().measureToDraw(Caption, Font, w, h);
     else
-        Canvas::measureText(Caption, Font, w, h);
-    Width = w;
-    Height = h;
-}
-
-void Label::captionChanged(const std::string& was, const std::string& now)
-{
-    if (!rendersAsChanged()) {
-        autoSize(false);
-        invalidate();
-        return;
-    }
-    // A clock's caption changes in a digit or two, ten times a second: where the label is painted
-    // as it changes, only the columns of those digits are painted again, and those the caption
-    // gained or lost at its end when the last digit is of another width.
-    int w = 0, h = 0, left = 0, right = 0;
-    Canvas::measureTextToDraw(Caption, Font, w, h);
-    if (h == Height && Canvas::changedColumns(was, now, Font, left, right)) {
-        resize(w, h, {Left + left, Top, right - left, h});
-        return;
-    }
+        texts().measure(Caption, Font, w, h);
     const Rect before = bounds();
     Width = w;
     Height = h;
@@ -53,13 +31,19 @@ void Label::captionChanged(const std::string& was, const std::string& now)
         invalidate();
 }
 
-bool Label::rendersAsChanged() const
+void Label::captionChanged(const std::string& was, const std::string& now)
 {
-    const Form& form = owner();
-    return Visible && form.Visible() && !form.application().backend().paintsOnDemand();
+    // A clock's caption changes in a digit or two, ten times a second, and its digits keep their
+    // slots: its size comes from them, and only the columns of the changed digits are painted
+    // again, with those the caption gained or lost at its end when the last digit is of another
+    // width.
+    int w = 0, h = 0, left = 0, right = 0;
+    if (texts().changedColumns(was, now, Font, w, h, left, right) && h == Height) {
+        resize(w, h, {Left + left, Top, right - left, h});
+        return;
+    }
+    autoSize();
 }
-
-bool Label::renderAhead(const std::string& caption) const { return Canvas::renderAhead(caption, Font); }
 
 void Label::paint(Canvas& canvas)
 {

@@ -1,6 +1,8 @@
 #include "SpeedButton.h"
 
+#include "Application.h"
 #include "Canvas.h"
+#include "Form.h"
 
 namespace plat {
 
@@ -55,7 +57,7 @@ void SpeedButton::paint(Canvas& canvas)
     const std::string& caption = Caption.get();
     int textW = 0, textH = 0;
     if (!caption.empty())
-        Canvas::measureText(caption, Font, textW, textH);
+        owner().application().texts().measure(caption, Font, textW, textH);
     const int glyphW = glyph ? glyph->width() : 0;
     const int gap = glyph && !caption.empty() ? 4 : 0;
     int x = r.left + (r.width - (glyphW + gap + textW)) / 2 + offset;

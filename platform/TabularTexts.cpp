@@ -39,26 +39,6 @@ std::string spelled(const std::string& pattern, const std::string& digits)
     return text;
 }
 
-// Coverage of a rendering, row by row; false where it is not the font renderer's ARGB words.
-bool coverageOf(const SDL_Surface* s, std::vector<uint8_t>& alpha)
-{
-    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888)
-        return false;
-    alpha.resize(static_cast<size_t>(s->w) * s->h);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            alpha[static_cast<size_t>(y) * s->w + x] = static_cast<uint8_t>(row[x] >> 24);
-    }
-    return true;
-}
-
-// Renders in white: only the coverage is kept.
-SDL_Surface* rendered(TTF_Font* font, const std::string& text)
-{
-    return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-}
-
 // Ordered pairs of digits, each of the hundred once side by side.
 std::vector<char> everyPair()
 {
@@ -72,6 +52,27 @@ std::vector<char> everyPair()
     }
     digits.push_back('0');
     return digits;
+}
+
+// Whether check holds for the digits of every text a layout of n slots is checked on: every digit
+// in every slot, and every pair of digits in neighbouring slots.
+template <class Check>
+bool forEachCheck(size_t n, Check check)
+{
+    for (char d = '0'; d <= '9'; ++d)
+        if (!check(std::string(n, d)))
+            return false;
+    if (n < 2)
+        return true;
+    const std::vector<char> pairs = everyPair();
+    for (size_t start = 0; start + 1 < pairs.size(); start += n - 1) {
+        std::string digits;
+        for (size_t k = 0; k < n; ++k)
+            digits += pairs[std::min(start + k, pairs.size() - 1)];
+        if (!check(digits))
+            return false;
+    }
+    return true;
 }
 
 // Whether the text has the layout's shape: a digit in each of its slots and its separators
@@ -94,13 +95,24 @@ bool shaped(const std::string& pattern, const std::string& utf8, std::string& di
 
 }
 
-TabularTexts::Layout* TabularTexts::ready(TTF_Font* font, const std::string& utf8, std::string& digits)
+TabularTexts::TabularTexts(Renderer render, Measurer measure) : render_(std::move(render)), measure_(std::move(measure)) {}
+
+TabularTexts::Layout* TabularTexts::usable(Face font, const std::string& utf8, std::string& digits, bool drawn)
 {
     Layouts::value_type* entry = entryOf(font, utf8, digits, true);
-    return entry ? counted(*entry) : nullptr;
+    if (!entry)
+        return nullptr;
+    Layout& layout = entry->second;
+    using State = Layout::State;
+    if (layout.state == State::Counting && ++layout.uses >= kMadeAfter)
+        layout.state = size(entry->first.first, entry->first.second, layout) ? State::Sized : State::Refused;
+    if (drawn && layout.state == State::Sized)
+        layout.state = build(entry->first.first, entry->first.second, layout) ? State::Ready : State::Refused;
+    const bool takes = layout.state == State::Ready || (!drawn && layout.state == State::Sized);
+    return takes ? &layout : nullptr;
 }
 
-TabularTexts::Layouts::value_type* TabularTexts::entryOf(TTF_Font* font, const std::string& utf8, std::string& digits, bool create)
+TabularTexts::Layouts::value_type* TabularTexts::entryOf(Face font, const std::string& utf8, std::string& digits, bool create)
 {
     if (!font || utf8.empty() || utf8.size() > 4 * kMostSlots)
         return nullptr;
@@ -129,38 +141,57 @@ TabularTexts::Layouts::value_type* TabularTexts::entryOf(TTF_Font* font, const s
     return last_;
 }
 
-TabularTexts::Layout* TabularTexts::counted(Layouts::value_type& entry)
-{
-    Layout& layout = entry.second;
-    if (layout.state == Layout::State::Counting && ++layout.uses >= kMadeAfter)
-        layout.state = build(entry.first.first, entry.first.second, layout) ? Layout::State::Ready : Layout::State::Refused;
-    return layout.state == Layout::State::Ready ? &layout : nullptr;
-}
-
-bool TabularTexts::build(TTF_Font* font, const std::string& pattern, Layout& layout)
+// Measuring is some tens of times cheaper than rendering: a layout used only to be measured (a
+// clock on a window never painted) is never rendered.
+bool TabularTexts::size(Face font, const std::string& pattern, Layout& layout)
 {
     const size_t n = static_cast<size_t>(std::count(pattern.begin(), pattern.end(), kSlot));
-    SDL_Surface* base = rendered(font, spelled(pattern, std::string(n, kNeutral)));
-    const bool based = coverageOf(base, layout.base);
-    if (base) {
-        layout.baseWidth = base->w;
-        layout.height = base->h;
-        SDL_FreeSurface(base);
-    }
-    if (!based)
+    if (!measure_(font, spelled(pattern, std::string(n, kNeutral)), layout.baseWidth, layout.height))
         return false;
     layout.slots.assign(n, {});
-    std::vector<uint8_t> alpha;
     for (size_t i = 0; i < n; ++i) {
         for (int d = 0; d < 10; ++d) {
             std::string digits(n, kNeutral);
             digits[i] = static_cast<char>('0' + d);
-            SDL_Surface* s = rendered(font, spelled(pattern, digits));
-            const bool covered = coverageOf(s, alpha);
-            const int w = s ? s->w : 0, h = s ? s->h : 0;
-            SDL_FreeSurface(s);
-            if (!covered || h != layout.height)
+            int h = 0;
+            if (!measure_(font, spelled(pattern, digits), layout.slots[i][d].width, h) || h != layout.height)
                 return false;
+        }
+    }
+    layout.slotPlace.clear();
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if (pattern[i] == kSlot)
+            layout.slotPlace.push_back(i);
+    layout.widening.clear();
+    for (size_t k = 0; k < n; ++k)
+        if (std::any_of(layout.slots[k].begin(), layout.slots[k].end(), [&](const Slot& d) { return d.width > layout.baseWidth; }))
+            layout.widening.push_back(k);
+    const auto sizedRight = [&](const std::string& digits) {
+        int w = 0, h = 0;
+        return measure_(font, spelled(pattern, digits), w, h) && w == widthOf(layout, digits) && h == layout.height;
+    };
+    return forEachCheck(n, sizedRight);
+}
+
+bool TabularTexts::build(Face font, const std::string& pattern, Layout& layout)
+{
+    const size_t n = static_cast<size_t>(std::count(pattern.begin(), pattern.end(), kSlot));
+    // The renderings must be as large as the layout was sized.
+    Coverage base;
+    if (!render_(font, spelled(pattern, std::string(n, kNeutral)), base) || base.width != layout.baseWidth ||
+        base.height != layout.height)
+        return false;
+    layout.base = std::move(base.alpha);
+    Coverage rendering;
+    const std::vector<uint8_t>& alpha = rendering.alpha;
+    for (size_t i = 0; i < n; ++i) {
+        for (int d = 0; d < 10; ++d) {
+            std::string digits(n, kNeutral);
+            digits[i] = static_cast<char>('0' + d);
+            if (!render_(font, spelled(pattern, digits), rendering) || rendering.height != layout.height ||
+                rendering.width != layout.slots[i][d].width)
+                return false;
+            const int w = rendering.width, h = rendering.height;
             // The columns where this digit adds to the separators.
             auto baseAt = [&](int x, int y) { return x < layout.baseWidth ? layout.base[static_cast<size_t>(y) * layout.baseWidth + x] : 0; };
             int left = w, right = 0;
@@ -171,7 +202,6 @@ bool TabularTexts::build(TTF_Font* font, const std::string& pattern, Layout& lay
                         right = std::max(right, x + 1);
                     }
             Slot& slot = layout.slots[i][d];
-            slot.width = w;
             slot.left = std::min(left, right);
             slot.right = right;
             slot.alpha.clear();
@@ -180,34 +210,17 @@ bool TabularTexts::build(TTF_Font* font, const std::string& pattern, Layout& lay
                     slot.alpha.push_back(alpha[static_cast<size_t>(y) * w + x]);
         }
     }
-    // Every digit in every slot, and every pair of digits in neighbouring slots.
-    for (char d = '0'; d <= '9'; ++d)
-        if (!matches(font, pattern, layout, std::string(n, d)))
-            return false;
-    if (n < 2)
-        return true;
-    const std::vector<char> pairs = everyPair();
-    for (size_t start = 0; start + 1 < pairs.size(); start += n - 1) {
-        std::string digits;
-        for (size_t k = 0; k < n; ++k)
-            digits += pairs[std::min(start + k, pairs.size() - 1)];
-        if (!matches(font, pattern, layout, digits))
-            return false;
-    }
-    return true;
+    return forEachCheck(n, [&](const std::string& digits) { return matches(font, pattern, layout, digits); });
 }
 
-bool TabularTexts::matches(TTF_Font* font, const std::string& pattern, const Layout& layout, const std::string& digits)
+bool TabularTexts::matches(Face font, const std::string& pattern, const Layout& layout, const std::string& digits)
 {
-    SDL_Surface* s = rendered(font, spelled(pattern, digits));
-    std::vector<uint8_t> want;
-    const bool covered = coverageOf(s, want);
-    const int w = s ? s->w : 0, h = s ? s->h : 0;
-    SDL_FreeSurface(s);
+    Coverage want;
+    const bool covered = render_(font, spelled(pattern, digits), want);
     int width = 0, from = 0, to = std::numeric_limits<int>::max();
     composedFont_ = nullptr;
     compose(layout, digits, width, from, to, scratch_);
-    return covered && w == width && h == layout.height && want == scratch_;
+    return covered && want.width == width && want.height == layout.height && want.alpha == scratch_;
 }
 
 int TabularTexts::widthOf(const Layout& layout, const std::string& digits)
@@ -215,6 +228,14 @@ int TabularTexts::widthOf(const Layout& layout, const std::string& digits)
     int width = layout.baseWidth;
     for (size_t i = 0; i < digits.size(); ++i)
         width = std::max(width, layout.slots[i][digits[i] - '0'].width);
+    return width;
+}
+
+int TabularTexts::widthOfText(const Layout& layout, const std::string& text)
+{
+    int width = layout.baseWidth;
+    for (const size_t k : layout.widening)
+        width = std::max(width, layout.slots[k][text[layout.slotPlace[k]] - '0'].width);
     return width;
 }
 
@@ -248,7 +269,7 @@ void TabularTexts::compose(const Layout& layout, const std::string& digits, int&
     }
 }
 
-const uint8_t* TabularTexts::coverage(TTF_Font* font, const std::string& utf8, int& width, int& height, int& from, int& to)
+const uint8_t* TabularTexts::coverage(Face font, const std::string& utf8, int& width, int& height, int& from, int& to)
 {
     // A label that spans two areas of a repaint draws its text twice.
     if (font == composedFont_ && utf8 == composedText_ && from == composedFrom_ && to == composedTo_) {
@@ -259,7 +280,7 @@ const uint8_t* TabularTexts::coverage(TTF_Font* font, const std::string& utf8, i
         return scratch_.data();
     }
     std::string digits;
-    const Layout* layout = ready(font, utf8, digits);
+    const Layout* layout = usable(font, utf8, digits, true);
     composedFont_ = nullptr;
     if (!layout)
         return nullptr;
@@ -274,29 +295,10 @@ const uint8_t* TabularTexts::coverage(TTF_Font* font, const std::string& utf8, i
     return scratch_.data();
 }
 
-SDL_Surface* TabularTexts::render(TTF_Font* font, const std::string& utf8, SDL_Color color)
-{
-    int width = 0, height = 0, from = 0, to = std::numeric_limits<int>::max();
-    const uint8_t* alpha = color.a == 255 ? coverage(font, utf8, width, height, from, to) : nullptr;  // the slots are opaque
-    if (!alpha)
-        return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s)
-        return nullptr;
-    // Every pixel has the colour, as the font renderer's have; the coverage is its alpha.
-    const uint32_t rgb = static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
-        for (int x = 0; x < width; ++x)
-            row[x] = rgb | static_cast<uint32_t>(alpha[static_cast<size_t>(y) * width + x]) << 24;
-    }
-    return s;
-}
-
-bool TabularTexts::measure(TTF_Font* font, const std::string& utf8, int& width, int& height)
+bool TabularTexts::measure(Face font, const std::string& utf8, int& width, int& height)
 {
     std::string digits;
-    const Layout* layout = ready(font, utf8, digits);
+    const Layout* layout = usable(font, utf8, digits, false);
     if (!layout)
         return false;
     width = widthOf(*layout, digits);
@@ -304,38 +306,76 @@ bool TabularTexts::measure(TTF_Font* font, const std::string& utf8, int& width, 
     return true;
 }
 
-bool TabularTexts::composes(TTF_Font* font, const std::string& utf8)
+bool TabularTexts::changedColumns(Face font, const std::string& was, const std::string& now, int& width, int& height,
+                                  int& left, int& right)
 {
+    // Most often the same clock's caption as the last time.
+    if (last_ && last_->first.first == font && compare(*last_, was, now, width, height, left, right))
+        return true;
     std::string digits;
-    return ready(font, utf8, digits) != nullptr;
+    const Layouts::value_type* entry = entryOf(font, now, digits, false);
+    return entry && compare(*entry, was, now, width, height, left, right);
 }
 
-bool TabularTexts::changedColumns(TTF_Font* font, const std::string& was, const std::string& now, int& left, int& right)
+bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,
+                           int& height, int& left, int& right)
 {
-    std::string before, after;
-    const Layouts::value_type* entry = entryOf(font, now, after, false);
-    if (!entry || entry->second.state != Layout::State::Ready || !shaped(entry->first.second, was, before))
+    const std::string& pattern = entry.first.second;
+    const Layout& layout = entry.second;
+    const bool ready = layout.state == Layout::State::Ready;
+    if ((!ready && layout.state != Layout::State::Sized) || was.size() != pattern.size() || now.size() != pattern.size())
         return false;
-    const Layout& layout = entry->second;
-    const int wasWidth = widthOf(layout, before), width = widthOf(layout, after);
-    // Outside its columns a slot's rendering is the separators', so a column that no changed slot
-    // covers is made of the same coverage in both texts. Where one text is the wider (a last digit
-    // of another width), its columns past the narrower one's end differ too.
-    left = std::min(wasWidth, width);
-    right = wasWidth != width ? std::max(wasWidth, width) : 0;
-    for (size_t i = 0; i < after.size(); ++i) {
-        if (before[i] == after[i])
+    const auto fits = [&](size_t i, char c) { return pattern[i] == kSlot ? c >= '0' && c <= '9' : c == pattern[i]; };
+    // A clock's caption was the last one compared for now: only the characters that changed are
+    // looked at.
+    const bool wasKnown = &entry == compared_ && was == comparedText_;
+    bool differ = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char b = was[i], c = now[i];
+        if (b == c) {
+            if (!wasKnown && !fits(i, c))
+                return false;
             continue;
-        for (const char d : {before[i], after[i]}) {
-            const Slot& slot = layout.slots[i][d - '0'];
-            if (slot.left < slot.right) {
-                left = std::min(left, slot.left);
-                right = std::max(right, slot.right);
-            }
         }
+        if (!fits(i, b) || !fits(i, c) || pattern[i] != kSlot)
+            return false;
+        differ = true;
     }
-    if (left >= right)
-        left = right = 0;
+    const int wasWidth = wasKnown ? comparedWidth_ : widthOfText(layout, was);
+    const int nowWidth = widthOfText(layout, now);
+    compared_ = &entry;
+    comparedText_ = now;
+    comparedWidth_ = nowWidth;
+    width = nowWidth;
+    height = layout.height;
+    left = right = 0;
+    if (!differ)
+        return true;
+    if (!ready) {
+        // Its coverage not made yet: every column of the wider text may differ.
+        right = std::max(wasWidth, nowWidth);
+        return true;
+    }
+    // Outside its columns a slot's rendering is the separators', so a column that no changed slot
+    // covers is made of the same coverage in both texts: the columns are those of the slots whose
+    // digits differ, both digits'. Where one text is the wider (a last digit of another width),
+    // its columns past the narrower one's end differ too.
+    int from = wasWidth != nowWidth ? std::min(wasWidth, nowWidth) : std::numeric_limits<int>::max();
+    int to = wasWidth != nowWidth ? std::max(wasWidth, nowWidth) : 0;
+    for (size_t k = 0; k < layout.slotPlace.size(); ++k) {
+        const size_t i = layout.slotPlace[k];
+        if (was[i] == now[i])
+            continue;
+        for (const char d : {was[i], now[i]})
+            if (const Slot& slot = layout.slots[k][d - '0']; slot.left < slot.right) {
+                from = std::min(from, slot.left);
+                to = std::max(to, slot.right);
+            }
+    }
+    if (from < to) {
+        left = from;
+        right = to;
+    }
     return true;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-#include <SDL_ttf.h>
-
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -10,32 +9,46 @@
 
 namespace plat {
 
+// A text's coverage as the font renderer gives it: width x height bytes, row by row.
+struct Coverage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;
+};
+
 // Texts of digits in slots of their own, a clock's or a counter's, made from one rendering of each
 // digit in each slot instead of by the font renderer at every change. The font renderer combines a
 // line's glyphs by OR-ing their coverage into the alpha byte, so where a font gives every digit
 // the same place whatever its neighbours, the OR of the slots' renderings is the whole text's
 // rendering, pixel for pixel. Whether a font does is checked, on texts that put every digit in
 // every slot and every pair of digits side by side, before a layout is used; where it does not,
-// the texts stay the font renderer's.
+// the texts stay the font renderer's. A layout is first sized, which measuring alone needs, and
+// its slots' coverage is made only once a text of it is drawn.
 class TabularTexts {
 public:
-    // The text as TTF_RenderUTF8_Blended renders it, in an ARGB8888 surface the caller owns; null
-    // where it is to be rendered by the font renderer: not a text of digits, a layout not seen
-    // often enough yet, or one the font does not keep in slots.
-    SDL_Surface* render(TTF_Font* font, const std::string& utf8, SDL_Color color);
-    // The same text's coverage in its columns [from, to), which come back clamped to its width:
-    // (to - from) x height bytes row by row, good until the next call; null where render would
-    // give null. A text drawn in part is made only where it shows.
-    const uint8_t* coverage(TTF_Font* font, const std::string& utf8, int& width, int& height, int& from, int& to);
-    // Its size, as TTF_SizeUTF8 gives it; false where render would give null.
-    bool measure(TTF_Font* font, const std::string& utf8, int& width, int& height);
-    // Whether render would give the text without the font renderer.
-    bool composes(TTF_Font* font, const std::string& utf8);
+    // A face of a font at a size, as the font renderer knows it.
+    using Face = const void*;
+    // The font renderer's coverage of a text in a face; false where it gives none.
+    using Renderer = std::function<bool(Face face, const std::string& utf8, Coverage& out)>;
+    // The font renderer's size of a text in a face, which its rendering has; false where it has none.
+    using Measurer = std::function<bool(Face face, const std::string& utf8, int& width, int& height)>;
+
+    TabularTexts(Renderer render, Measurer measure);
+
+    // A text's coverage in its columns [from, to), which come back clamped to its width:
+    // (to - from) x height bytes row by row, good until the next call; null where the text is to
+    // be rendered by the font renderer: not a text of digits, a layout not seen often enough yet,
+    // or one the font does not keep in slots. A text drawn in part is made only where it shows.
+    const uint8_t* coverage(Face font, const std::string& utf8, int& width, int& height, int& from, int& to);
+    // Its size, as the font renderer measures it, from the slots' widths; false where the text is
+    // not of a layout seen often enough, or one whose widths do not add up that way.
+    bool measure(Face font, const std::string& utf8, int& width, int& height);
     // Where two texts of one layout made from its slots can differ: the columns [left, right) of
     // the slots whose digits differ, both digits', and those past the narrower text's end (empty
-    // where nothing differs). False where they are not both of a layout whose slots are made. Does
-    // not count as a use.
-    bool changedColumns(TTF_Font* font, const std::string& was, const std::string& now, int& left, int& right);
+    // where nothing differs), with the size of now as measure gives it. Where the layout is sized
+    // but its coverage not made yet, every column of the wider text. False where they are not both
+    // of a layout measure takes. Does not count as a use.
+    bool changedColumns(Face font, const std::string& was, const std::string& now, int& width, int& height, int& left,
+                        int& right);
 
 private:
     // One digit in one slot: the columns where it adds to the separators, with their coverage.
@@ -45,36 +58,55 @@ private:
         std::vector<uint8_t> alpha;  // (right - left) x height, row by row
     };
     struct Layout {
-        enum class State { Counting, Ready, Refused } state = State::Counting;
+        // Sized: measured in every slot; Ready: its coverage made too.
+        enum class State { Counting, Sized, Ready, Refused } state = State::Counting;
         int uses = 0;
         int height = 0;
         int baseWidth = 0;
         std::vector<uint8_t> base;  // the separators alone: baseWidth x height
         std::vector<std::array<Slot, 10>> slots;
+        // Where in a text each slot lies, and the slots some digit of which is wider than the
+        // separators: only those can widen a text.
+        std::vector<size_t> slotPlace;
+        std::vector<size_t> widening;
     };
 
-    using Layouts = std::map<std::pair<TTF_Font*, std::string>, Layout>;
+    using Layouts = std::map<std::pair<Face, std::string>, Layout>;
 
-    Layout* ready(TTF_Font* font, const std::string& utf8, std::string& digits);
+    // The text's layout, counted as a use, once it is sized (with its coverage made, when drawn is
+    // set); null before and where the font does not keep its digits in slots. The text's digits,
+    // slot by slot, go to digits.
+    Layout* usable(Face font, const std::string& utf8, std::string& digits, bool drawn);
     // The entry of the text's layout (made when create is set, where there is room); the text's
     // digits, slot by slot, go to digits. Null where the text is not digits and separators.
-    Layouts::value_type* entryOf(TTF_Font* font, const std::string& utf8, std::string& digits, bool create);
-    // The layout once it has been asked for often enough and its slots are made; null before and
-    // where the font does not keep its digits in slots.
-    Layout* counted(Layouts::value_type& entry);
-    bool build(TTF_Font* font, const std::string& pattern, Layout& layout);
-    bool matches(TTF_Font* font, const std::string& pattern, const Layout& layout, const std::string& digits);
+    Layouts::value_type* entryOf(Face font, const std::string& utf8, std::string& digits, bool create);
+    // changedColumns for two texts of the entry's layout; false where they are not both of it or
+    // it is not sized.
+    bool compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,
+                        int& height, int& left, int& right);
+    bool size(Face font, const std::string& pattern, Layout& layout);
+    bool build(Face font, const std::string& pattern, Layout& layout);
+    bool matches(Face font, const std::string& pattern, const Layout& layout, const std::string& digits);
     static int widthOf(const Layout& layout, const std::string& digits);
+    // The same for a text of the layout, from its own characters.
+    static int widthOfText(const Layout& layout, const std::string& text);
     // Makes the coverage of the columns [from, to) of the text, clamped to its width.
     static void compose(const Layout& layout, const std::string& digits, int& width, int& from, int& to,
                         std::vector<uint8_t>& alpha);
 
+    Renderer render_;
+    Measurer measure_;
     Layouts layouts_;
     Layouts::value_type* last_ = nullptr;  // the layout asked for last
     std::vector<uint8_t> scratch_;  // the text composed last
-    TTF_Font* composedFont_ = nullptr;
+    Face composedFont_ = nullptr;
     std::string composedText_;
     int composedWidth_ = 0, composedHeight_ = 0, composedFrom_ = 0, composedTo_ = 0;
+    // The text compare took last for now, known to be of that layout, and its width: the next
+    // caption change of a clock starts from it.
+    const Layouts::value_type* compared_ = nullptr;
+    std::string comparedText_;
+    int comparedWidth_ = 0;
 };
 
 }

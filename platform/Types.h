@@ -29,6 +29,7 @@ struct Rect {
     int right() const { return left + width; }
     int bottom() const { return top + height; }
     bool contains(int x, int y) const { return x >= left && x < right() && y >= top && y < bottom(); }
+    bool empty() const { return width <= 0 || height <= 0; }
     constexpr bool operator==(const Rect&) const = default;
 };
 
@@ -40,9 +41,38 @@ inline Rect intersect(const Rect& a, const Rect& b)
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
-// Keys that are not typed characters; typed characters arrive as text. Start is a pad's button
-// that no keyboard has.
-enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, Up, Down, Pause, Start, Other };
+// The smallest rectangle holding both.
+inline Rect unite(const Rect& a, const Rect& b)
+{
+    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+    return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
+}
+
+// Appends the parts of r outside hole to out: up to four rectangles, above, below, left and right
+// of it; r itself when they do not meet.
+inline void subtract(const Rect& r, const Rect& hole, std::vector<Rect>& out)
+{
+    const Rect h = intersect(r, hole);
+    if (h.empty()) {
+        out.push_back(r);
+        return;
+    }
+    const Rect parts[] = {
+        {r.left, r.top, r.width, h.top - r.top},
+        {r.left, h.bottom(), r.width, r.bottom() - h.bottom()},
+        {r.left, h.top, h.left - r.left, h.height},
+        {h.right(), h.top, r.right() - h.right(), h.height},
+    };
+    for (const Rect& p : parts)
+        if (!p.empty())
+            out.push_back(p);
+}
+
+// Keys that are not typed characters; typed characters arrive as text.
+// Copy, Cut, Paste, Undo and SelectAll are the edit box's chords (Ctrl+C, Ctrl+X, Ctrl+V or
+// Shift+Insert, Ctrl+Z, Ctrl+A), as the backend reads them. Start is a pad's button that no
+// keyboard has.
+enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, Copy, Cut, Paste, Undo, SelectAll, Up, Down, Pause, Start, Other };
 
 // An RGB picture of a rendered form, row by row, 3 bytes a pixel.
 struct RgbImage {

@@ -42,21 +42,36 @@ int PosixFiles::open(const std::string& path, Mode mode)
     return static_cast<int>(retried([&] { return ::open(path.c_str(), flags, perms); }));
 }
 
-int PosixFiles::tryLock(int fd, bool shared)
-{
-    return static_cast<int>(retried([&] { return ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB); }));
-}
+int PosixFiles::tryLock(int fd) { return static_cast<int>(retried([&] { return ::flock(fd, LOCK_EX | LOCK_NB); })); }
 
-int PosixFiles::status(int fd, Status& out)
+namespace {
+
+int statusOf(int r, const struct stat& st, FileLayer::Status& out)
 {
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
+    if (r != 0)
         return -errno;
     out.size = st.st_size;
     out.mode = st.st_mode & 0777;
     out.uid = st.st_uid;
     out.gid = st.st_gid;
+    out.device = st.st_dev;
+    out.inode = st.st_ino;
+    out.regular = S_ISREG(st.st_mode);
     return 0;
+}
+
+}
+
+int PosixFiles::status(int fd, Status& out)
+{
+    struct stat st;
+    return statusOf(::fstat(fd, &st), st, out);
+}
+
+int PosixFiles::pathStatus(const std::string& path, Status& out)
+{
+    struct stat st;
+    return statusOf(::lstat(path.c_str(), &st), st, out);
 }
 
 int64_t PosixFiles::seek(int fd, int64_t offset) { return result(::lseek(fd, offset, SEEK_SET)); }

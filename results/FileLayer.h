@@ -13,20 +13,24 @@ public:
         Existing,   // read and write a file that must exist; never through a link, never waiting on a pipe
         CreateNew,  // create a file that must not exist yet, never through a link, readable by all
         CreateTemporary,  // the same, readable by its owner only until it is given its mode
-        Directory,  // a directory, to lock and to sync it
+        Directory,  // a directory, to sync it
     };
     struct Status {
         int64_t size = 0;
         uint32_t mode = 0;  // the permission bits
         uint32_t uid = 0, gid = 0;
+        uint64_t device = 0, inode = 0;
+        bool regular = false;  // a plain file
     };
     static constexpr uint32_t KeepId = UINT32_MAX;  // chown: leave this id as it is
 
     virtual int open(const std::string& path, Mode mode) = 0;  // a descriptor
-    // Takes an advisory lock on the descriptor's file without waiting; -EWOULDBLOCK while another
-    // process holds it.
-    virtual int tryLock(int fd, bool shared) = 0;
+    // Takes an exclusive advisory lock on the descriptor's file without waiting; -EWOULDBLOCK while
+    // another open file holds it.
+    virtual int tryLock(int fd) = 0;
     virtual int status(int fd, Status& out) = 0;
+    // The status of the entry itself, a link not followed.
+    virtual int pathStatus(const std::string& path, Status& out) = 0;
     virtual int64_t seek(int fd, int64_t offset) = 0;
     virtual int64_t read(int fd, void* buf, size_t n) = 0;
     virtual int64_t write(int fd, const void* buf, size_t n) = 0;
@@ -42,8 +46,9 @@ public:
 class PosixFiles : public FileLayer {
 public:
     int open(const std::string& path, Mode mode) override;
-    int tryLock(int fd, bool shared) override;
+    int tryLock(int fd) override;
     int status(int fd, Status& out) override;
+    int pathStatus(const std::string& path, Status& out) override;
     int64_t seek(int fd, int64_t offset) override;
     int64_t read(int fd, void* buf, size_t n) override;
     int64_t write(int fd, const void* buf, size_t n) override;

@@ -1,11 +1,15 @@
 #include "results/ScoreFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/ScopeExit.h"
 
 namespace {
 
@@ -20,13 +24,9 @@ int64_t check(int64_t r)
     return r;
 }
 
-std::string directoryOf(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+// A file system without modes or owners (vfat, exFAT, CIFS, a FUSE mount that denies them)
+// refuses to change them; the file keeps what that file system gives it.
+bool refused(int64_t r) { return r == -EPERM || r == -ENOTSUP || r == -EOPNOTSUPP; }
 
 // An open file of the layer; closed on the way out of an error, closed with a check otherwise.
 class OpenFile {
@@ -43,20 +43,6 @@ public:
     }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
-
-    // Waits up to `wait` for the lock while another process holds it.
-    void lock(bool shared, std::chrono::milliseconds wait)
-    {
-        const auto until = std::chrono::steady_clock::now() + wait;
-        for (;;) {
-            int r = files_.tryLock(fd_, shared);
-            if (r != -EWOULDBLOCK)
-                return (void)check(r);
-            if (std::chrono::steady_clock::now() >= until)
-                throw plat::EInOutError(plat::EInOutError::InUse);
-            std::this_thread::sleep_for(LockPoll);
-        }
-    }
 
     FileLayer::Status status()
     {
@@ -95,19 +81,30 @@ public:
         }
     }
 
-    // Gives the file the mode of the table it replaces and, where the process may, its owner.
+    // Gives the file the mode of the table it replaces and, where the process may, its owner;
+    // where the file system keeps neither, the file goes on with what it has.
     void takeModeAndOwner(const FileLayer::Status& old)
     {
         const FileLayer::Status now = status();
         if (now.uid != old.uid || now.gid != old.gid) {
             int r = files_.chown(fd_, old.uid, old.gid);
-            if (r == -EPERM)  // only root gives a file away; the group may still be one of ours
+            if (refused(r))  // only root gives a file away; the group may still be one of ours
                 r = files_.chown(fd_, FileLayer::KeepId, old.gid);
-            if (r != -EPERM)
+            if (!refused(r))
                 check(r);
         }
-        check(files_.chmod(fd_, old.mode));
+        giveMode(old.mode);
     }
+
+    void giveMode(uint32_t mode)
+    {
+        if (int r = files_.chmod(fd_, mode); !refused(r))
+            check(r);
+    }
+
+    int fd() const { return fd_; }
+    // Hands the descriptor over; the caller closes it.
+    int release() { return std::exchange(fd_, -1); }
 
     void sync() { check(files_.fsync(fd_)); }
 
@@ -159,13 +156,139 @@ private:
     std::vector<uint8_t> buf_;
 };
 
+// The lock file may be opened by every class of user the table lets write, and by nobody else: a
+// lock that a reader of the table could hold would let him hold every save up.
+uint32_t lockModeFor(uint32_t tableMode)
+{
+    uint32_t mode = 0600;
+    for (int shift : {6, 3, 0})
+        if (tableMode >> shift & 02)
+            mode |= 06u << shift;
+    return mode;
+}
+
+// "data.lock", held while the object lives: unlinked while still held, then closed, so that the
+// next save makes it anew. A copy of the game that waited on the old file finds it gone and
+// starts again on the new one.
+class SaveLock {
+public:
+    SaveLock(FileLayer& files, const std::string& path, uint32_t tableMode, std::chrono::milliseconds limit,
+             const ScoreFile::Pause& pause)
+        : files_(files), path_(path)
+    {
+        const uint32_t mode = lockModeFor(tableMode);
+        const int64_t tries = std::max<int64_t>(1, limit / LockPoll);
+        for (int64_t attempt = 1;; ++attempt) {
+            const Outcome outcome = tryTake(mode);
+            if (outcome == Taken)
+                return;
+            if (attempt >= tries)
+                throw plat::EInOutError(plat::EInOutError::InUse);
+            if (outcome == Busy && pause)
+                pause(LockPoll);
+            else if (outcome == Busy)
+                std::this_thread::sleep_for(LockPoll);
+        }
+    }
+    ~SaveLock()
+    {
+        files_.unlink(path_);  // a lock file left behind is taken over by the next save
+        files_.close(fd_);
+    }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+
+private:
+    enum Outcome { Taken, Busy, Again };
+
+    Outcome tryTake(uint32_t mode)
+    {
+        int fd = files_.open(path_, FileLayer::Mode::Existing);
+        if (fd == -EACCES)  // one the process may not open: another copy is giving it its mode
+            return Busy;
+        const bool made = fd == -ENOENT;
+        if (made)
+            fd = files_.open(path_, FileLayer::Mode::CreateTemporary);
+        if (fd == -EEXIST)  // another copy made it just now
+            return Again;
+        if (fd == -ELOOP)  // a link planted in its place: the entry goes, never what it points at
+            return removed();
+        OpenFile file(files_, static_cast<int>(check(fd)));
+        const FileLayer::Status st = file.status();
+        if (made) {
+            file.giveMode(mode);
+        } else if (!st.regular || (st.uid != ::geteuid() && (st.mode & ~mode) != 0)) {
+            // Not one the game makes: a reader of the table may hold it open.
+            file.close();
+            return removed();
+        }
+        if (int r = files_.tryLock(file.fd()); r == -EWOULDBLOCK)
+            return Busy;
+        else
+            check(r);
+        // The copy that held it before may have removed it meanwhile: the lock is only good on
+        // the file that still has the name.
+        FileLayer::Status named;
+        const int r = files_.pathStatus(path_, named);
+        if (r == -ENOENT || (r == 0 && (named.device != st.device || named.inode != st.inode)))
+            return Again;
+        check(r);
+        fd_ = file.release();
+        return Taken;
+    }
+
+    Outcome removed()
+    {
+        check(files_.unlink(path_));
+        return Again;
+    }
+
+    FileLayer& files_;
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Makes the rename last: the folder's entries go to the disk. A folder the player may write and
+// search but not read (mode 0300) cannot be opened for it, and some file systems cannot sync a
+// folder: the new table is in place all the same, only a power cut could still take it back.
+void syncFolder(FileLayer& files, const std::string& folder)
+{
+    const int fd = files.open(folder, FileLayer::Mode::Directory);
+    if (fd == -EACCES)
+        return;
+    OpenFile dir(files, static_cast<int>(check(fd)));
+    if (int r = files.fsync(dir.fd()); r != -EINVAL)
+        check(r);
+    dir.close();
+}
+
+std::string inFolder(const std::string& folder, const char* name)
+{
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+}
+
+ScoreFile::ScoreFile() : ScoreFile(posixFiles(), "") {}
+
+ScoreFile::ScoreFile(FileLayer& files, const std::string& folder)
+    : files_(&files),
+      folder_(folder.empty() ? "." : folder),
+      table_(inFolder(folder, "data.dat")),
+      temporary_(inFolder(folder, "novd.dat")),
+      lock_(inFolder(folder, "data.lock"))
+{
+}
+
+void ScoreFile::setWait(Pause pause, std::chrono::milliseconds limit)
+{
+    pause_ = std::move(pause);
+    limit_ = limit;
 }
 
 void ScoreFile::loadFirstRows(bool createMissing, ScoreRecord& rec, const std::function<void(int row)>& onRow)
 {
-    OpenFile dir(*files, directoryOf(path), FileLayer::Mode::Directory);
-    dir.lock(true, lockWait);
-    OpenFile table(*files, openTable(*files, path, createMissing));
+    OpenFile table(*files_, openTable(*files_, table_, createMissing));
     const int64_t count = table.status().size / R;
     table.rewind();
     for (int row = 1; row <= count && row <= ShownRows; ++row) {
@@ -173,7 +296,6 @@ void ScoreFile::loadFirstRows(bool createMissing, ScoreRecord& rec, const std::f
         onRow(row);
     }
     table.close();
-    dir.close();
 }
 
 ScoreFile::Saved ScoreFile::save(const std::string& nameUtf8, int32_t prestige, int32_t level)
@@ -185,15 +307,30 @@ ScoreFile::Saved ScoreFile::save(const std::string& nameUtf8, int32_t prestige, 
     uint8_t entryBytes[R];
     entry.toBytes(entryBytes);
 
-    OpenFile dir(*files, directoryOf(path), FileLayer::Mode::Directory);
-    dir.lock(false, lockWait);
-    OpenFile table(*files, path, FileLayer::Mode::Existing);
+    // A missing table fails here, before anything is made; its mode tells who may take the lock.
+    uint32_t tableMode = 0;
+    {
+        OpenFile first(*files_, table_, FileLayer::Mode::Existing);
+        tableMode = first.status().mode;
+        first.close();
+    }
+    SaveLock lock(*files_, lock_, tableMode, limit_, pause_);
+    // Opened again under the lock: the table the copy before may have put in place meanwhile.
+    OpenFile table(*files_, table_, FileLayer::Mode::Existing);
     const FileLayer::Status old = table.status();
     table.rewind();
     // A "novd.dat" left by a killed save, or planted: the entry goes, never what a link points at.
-    if (int r = files->unlink(tempPath); r != -ENOENT)
+    if (int r = files_->unlink(temporary_); r != -ENOENT)
         check(r);
-    OpenFile fresh(*files, tempPath, FileLayer::Mode::CreateTemporary);
+    // A save that fails before the rename takes its "novd.dat" away again, so that a failure on a
+    // full disk leaves the room it found.
+    bool made = false, placed = false;
+    plat::ScopeExit removeTemporary([&] {
+        if (made && !placed)
+            files_->unlink(temporary_);
+    });
+    OpenFile fresh(*files_, temporary_, FileLayer::Mode::CreateTemporary);
+    made = true;
 
     const int64_t records = old.size / R;
     std::vector<uint8_t> block(static_cast<size_t>(std::min(BlockRecords, records)) * R);
@@ -225,12 +362,12 @@ ScoreFile::Saved ScoreFile::save(const std::string& nameUtf8, int32_t prestige, 
     table.close();
     // One atomic rename instead of deleting the old table first: "data.dat" holds the old or the
     // new complete table at every moment, and a failed rename leaves the old one in place.
-    check(files->rename(tempPath, path));
+    check(files_->rename(temporary_, table_));
+    placed = true;
 
     Saved saved{inserted, nullptr};
     try {
-        dir.sync();
-        dir.close();
+        syncFolder(*files_, folder_);
     } catch (const plat::EInOutError&) {
         saved.lateError = std::current_exception();
     }

@@ -4,6 +4,7 @@
 
 #include "assets/Assets.h"
 #include "platform/ScopeExit.h"
+#include "platform/Application.h"
 #include "platform/Text.h"
 #include "results/WindowDescription.h"
 
@@ -12,6 +13,11 @@ TForm2::TForm2(plat::Application& app) : plat::Form(app)
     plat::createWindow(*this, form2Description(), assets::picture);
     OnCreate = [this] { FormCreate(); };
     OnShow = [this] { FormShow(); };
+    // A save that waits for another copy of the game keeps both windows painted and answering.
+    scoreFile.setWait([this](std::chrono::milliseconds pause) {
+        plat::Application& loop = application();
+        loop.runUntil(loop.backend().monotonicMs() + pause.count());
+    });
 }
 
 void TForm2::showResults(FinishedGame& game)
@@ -69,13 +75,19 @@ void TForm2::FormShow()
 
 void TForm2::SpeedButton1Click()
 {
+    // The button is off while the save runs its loop, and from then on once the new table is in
+    // place, so that no second click stores the same game twice; a failed save turns it on again.
+    SpeedButton1->Enabled = false;
     const FinishedGame::Score score = game_->score();
-    const ScoreFile::Saved saved = scoreFile.save(Edit1->Text, score.prestige, score.level);
-    // The new table is in place: the score is spent and the button goes before anything else can
-    // fail, so that no second click stores the same game twice.
+    ScoreFile::Saved saved;
+    try {
+        saved = scoreFile.save(Edit1->Text, score.prestige, score.level);
+    } catch (...) {
+        SpeedButton1->Enabled = true;
+        throw;
+    }
     if (saved.stored)
         game_->scoreStored();
-    SpeedButton1->Enabled = false;
     try {
         scoreFile.loadFirstRows(false, scoreRec, [this](int r) { showRow(r); });
     } catch (const std::exception&) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a player's machine meets it: lintian finds no error
 # or warning, the desktop entry and the AppStream file validate, and once installed with apt-get
-# the menu's launcher starts /usr/games/lovec in the player's data folder and its window shows.
+# the desktop entry's command starts /usr/games/lovec in the player's data folder and its window shows.
 # Removes the package again. Needs root (or sudo) for apt-get, and Xvfb and xdotool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # Inside a private X server: start the game as the desktop entry does, wait for its window.
 if [ "${1:-}" = --in-x ]; then
   data=$2
-  XDG_DATA_HOME=$data /usr/games/lovec-launcher </dev/null &
+  XDG_DATA_HOME=$data /usr/games/lovec --data-home </dev/null &
   game=$!
   trap 'kill "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true' EXIT
   # One generous wait for the window, for a loaded machine.

@@ -14,7 +14,14 @@ HeadlessBackend& backendOf(const Application& app) { return static_cast<Headless
 
 }
 
-Headless::Headless() : app_(std::make_unique<Application>(std::make_unique<HeadlessBackend>())) {}
+Headless::Headless() : app_(std::make_unique<Application>(std::make_unique<HeadlessBackend>()))
+{
+    app_->loop().addObserver(backendOf(*app_));
+    app_->setErrorHook([this](const std::string& text) {
+        errorTexts_.push_back(text);
+        return keepErrorBoxes_;
+    });
+}
 
 Headless::~Headless() = default;
 
@@ -116,9 +123,9 @@ void Headless::resizeByUser(Form& form, int width, int height)
 
 RgbImage Headless::render(Form& form) { return backendOf(*app_).render(form); }
 
-const std::vector<std::string>& Headless::errorTexts() const { return backendOf(*app_).errorTexts(); }
+const std::vector<std::string>& Headless::errorTexts() const { return errorTexts_; }
 
-void Headless::keepErrorBoxes(bool keep) { backendOf(*app_).keepErrorBoxes(keep); }
+void Headless::keepErrorBoxes(bool keep) { keepErrorBoxes_ = keep; }
 
 Form* Headless::openErrorBox() const { return app_->errorBox(); }
 

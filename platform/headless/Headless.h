@@ -70,6 +70,8 @@ public:
     Form* openErrorBox() const;
 
 private:
+    std::vector<std::string> errorTexts_;  // oldest first
+    bool keepErrorBoxes_ = false;
     std::unique_ptr<Application> app_;
 };
 

@@ -4,11 +4,20 @@
 
 #include <algorithm>
 
+#include "../Application.h"
 #include "../Canvas.h"
 #include "../Errors.h"
 #include "../Form.h"
+#include "../sdl/CanvasTargets.h"
+#include "../sdl/Owned.h"
 
 namespace plat {
+
+struct HeadlessWindow::Drawing {
+    SurfaceHandle surface;
+    RendererHandle renderer;   // only where it draws through the software renderer
+    std::unique_ptr<Canvas> canvas;  // last member: it goes before what it draws on
+};
 
 HeadlessWindow::HeadlessWindow(Form& form, std::function<void()> onDestroy)
     : form_(form), onDestroy_(std::move(onDestroy)), width_(form.ClientWidth), height_(form.ClientHeight)
@@ -35,16 +44,7 @@ HeadlessWindow::~HeadlessWindow()
         onDestroy_();
 }
 
-void HeadlessWindow::release()
-{
-    canvas_.reset();
-    if (renderer_)
-        SDL_DestroyRenderer(renderer_);
-    if (surface_)
-        SDL_FreeSurface(surface_);
-    renderer_ = nullptr;
-    surface_ = nullptr;
-}
+void HeadlessWindow::release() { drawing_.reset(); }
 
 void HeadlessWindow::drawThroughRenderer(bool through)
 {
@@ -56,39 +56,44 @@ Canvas& HeadlessWindow::canvas()
 {
     const int width = std::max(1, width_);
     const int height = std::max(1, height_);
-    if (!surface_ || surface_->w != width || surface_->h != height) {
+    if (!drawing_ || drawing_->surface->w != width || drawing_->surface->h != height) {
         release();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
-        if (!surface_)
+        auto d = std::make_unique<Drawing>();
+        d->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888));
+        if (!d->surface)
             throw Exception(std::string("No surface to render on: ") + SDL_GetError());
+        TextService& texts = form_.application().texts();
         if (throughRenderer_) {
-            renderer_ = SDL_CreateSoftwareRenderer(surface_);
-            if (!renderer_)
+            d->renderer.reset(SDL_CreateSoftwareRenderer(d->surface.get()));
+            if (!d->renderer)
                 throw Exception(std::string("No software renderer: ") + SDL_GetError());
-            canvas_ = std::make_unique<Canvas>(renderer_);
+            d->canvas = canvasThrough(d->renderer.get(), texts);
         } else {
-            canvas_ = std::make_unique<Canvas>(surface_);
+            d->canvas = canvasOn(d->surface.get(), texts);
         }
+        drawing_ = std::move(d);
         form_.invalidate();  // a new surface holds nothing yet
     }
-    return *canvas_;
+    return *drawing_->canvas;
 }
 
 RgbImage HeadlessWindow::render()
 {
     Canvas& c = canvas();
+    SDL_Renderer* renderer = drawing_->renderer.get();
     // Commands left over from the previous frame go first: a frame that starts mid-batch can lose
     // its first clip in the software renderer.
-    if (renderer_)
-        SDL_RenderFlush(renderer_);
+    if (renderer)
+        SDL_RenderFlush(renderer);
     form_.paintDamage(c);
-    if (renderer_)
-        SDL_RenderFlush(renderer_);
+    if (renderer)
+        SDL_RenderFlush(renderer);
+    const SDL_Surface& surface = *drawing_->surface;
     RgbImage image;
-    image.width = surface_->w;
-    image.height = surface_->h;
+    image.width = surface.w;
+    image.height = surface.h;
     image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-    SDL_ConvertPixels(image.width, image.height, surface_->format->format, surface_->pixels, surface_->pitch,
+    SDL_ConvertPixels(image.width, image.height, surface.format->format, surface.pixels, surface.pitch,
                       SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3);
     return image;
 }

@@ -5,9 +5,6 @@
 #include "../BackendWindow.h"
 #include "../Types.h"
 
-struct SDL_Surface;
-struct SDL_Renderer;
-
 namespace plat {
 
 class Form;
@@ -24,7 +21,7 @@ public:
     void setPosition(int, int) override {}
     void setClientSize(int width, int height) override;
     Canvas& canvas() override;
-    void present() override {}
+    void present(const std::vector<Rect>&) override {}
 
     // Paints what changed since the last render and reads the window's area back.
     RgbImage render();
@@ -37,12 +34,13 @@ public:
 private:
     void release();
 
+    // The surface, the renderer drawing on it (if any) and the canvas, made together.
+    struct Drawing;
+
     Form& form_;
     std::function<void()> onDestroy_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
     bool throughRenderer_ = false;
-    std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<Drawing> drawing_;
     int width_ = 0, height_ = 0;  // the window's size, which a user's resize sets apart from the form's
 };
 

@@ -163,6 +163,16 @@ int SdlBackend::scaleFor(int left, int top, int clientWidth, int clientHeight) c
     return std::max(1, std::min(desktopScale_, fits));
 }
 
+std::string SdlBackend::clipboardText() const
+{
+    char* text = SDL_GetClipboardText();  // "" when there is none; freed by the caller
+    std::string utf8 = text ? text : "";
+    SDL_free(text);
+    return utf8;
+}
+
+void SdlBackend::setClipboardText(const std::string& utf8) { SDL_SetClipboardText(utf8.c_str()); }
+
 void SdlBackend::setWindowIcon(const Picture& picture)
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture.width(), picture.height(), 32, SDL_PIXELFORMAT_RGBA32);

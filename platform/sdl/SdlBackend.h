@@ -41,6 +41,8 @@ public:
     // The icon of every window, or none.
     SDL_Surface* icon() const { return icon_.get(); }
     void setWindowIcon(const Picture& picture) override;
+    std::string clipboardText() const override;
+    void setClipboardText(const std::string& utf8) override;
 
     // Windows tell the backend what becomes of them.
     void windowShown(SdlWindow& window, bool shown);

@@ -9,9 +9,29 @@ namespace plat {
 
 namespace {
 
-Key keyFor(SDL_Keycode k)
+// The edit box's chords as platform edit boxes take them: Ctrl with C, X, V, Z or A (by the
+// layout's letters), Ctrl+Insert, Shift+Insert and Shift+Delete.
+Key chordFor(const SDL_Keysym& key)
 {
-    switch (k) {
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0;
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    switch (key.sym) {
+    case SDLK_c: return ctrl ? Key::Copy : Key::Other;
+    case SDLK_x: return ctrl ? Key::Cut : Key::Other;
+    case SDLK_v: return ctrl ? Key::Paste : Key::Other;
+    case SDLK_z: return ctrl ? Key::Undo : Key::Other;
+    case SDLK_a: return ctrl ? Key::SelectAll : Key::Other;
+    case SDLK_INSERT: return ctrl ? Key::Copy : shift ? Key::Paste : Key::Other;
+    case SDLK_DELETE: return shift && !ctrl ? Key::Cut : Key::Other;
+    default: return Key::Other;
+    }
+}
+
+Key keyFor(const SDL_Keysym& key)
+{
+    if (const Key chord = chordFor(key); chord != Key::Other)
+        return chord;
+    switch (key.sym) {
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_DELETE: return Key::Delete;
     case SDLK_LEFT: return Key::Left;
@@ -45,7 +65,7 @@ SdlWindow* SdlEvents::window(uint32_t windowId) const
     return nullptr;
 }
 
-bool SdlEvents::translate(const SDL_Event& e, Event& out) const
+bool SdlEvents::translate(const SDL_Event& e, Event& out)
 {
     out = Event{};
     auto formOf = [this](uint32_t id) -> Form* {
@@ -76,7 +96,7 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) const
                 w->toggleFullscreen();
             return false;
         }
-        const Key k = keyFor(e.key.keysym.sym);
+        const Key k = keyFor(e.key.keysym);
         if (k == Key::Other)
             return false;  // typed characters come as text input
         out.kind = Event::Kind::KeyDown;

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "../Application.h"
 #include "../Canvas.h"
 #include "../Errors.h"
 #include "../Form.h"
+#include "CanvasTargets.h"
 #include "SdlBackend.h"
 
 namespace plat {
@@ -100,7 +102,7 @@ void SdlWindow::create()
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (renderer_) {
             gpu_ = true;
-            canvas_ = std::make_unique<Canvas>(renderer_);
+            canvas_ = canvasThrough(renderer_, form_.application().texts());
         }
     }
     if (!gpu_)
@@ -315,13 +317,13 @@ Canvas& SdlWindow::softwareCanvas()
             paintInto = frame_;
         }
         // The canvas writes the pixels itself where it can, else the software renderer does.
-        if (Canvas::drawsDirectlyOn(*paintInto)) {
-            canvas_ = std::make_unique<Canvas>(paintInto);
+        if (drawsDirectlyOn(*paintInto)) {
+            canvas_ = canvasOn(paintInto, form_.application().texts());
         } else {
             renderer_ = SDL_CreateSoftwareRenderer(paintInto);
             if (!renderer_)
                 throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
-            canvas_ = std::make_unique<Canvas>(renderer_);
+            canvas_ = canvasThrough(renderer_, form_.application().texts());
         }
         // Around the frame the window shows the button face.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, clBtnFace.r, clBtnFace.g, clBtnFace.b));
@@ -354,31 +356,31 @@ Canvas& SdlWindow::gpuCanvas()
     return *canvas_;
 }
 
-void SdlWindow::present()
+void SdlWindow::present(const std::vector<Rect>& areas)
 {
     if (!canvas_)
         return;
     if (gpu_)
         presentGpu();
     else
-        presentSoftware();
+        presentSoftware(areas);
 }
 
-void SdlWindow::presentSoftware()
+void SdlWindow::presentSoftware(const std::vector<Rect>& areas)
 {
     if (renderer_)
         SDL_RenderFlush(renderer_);
     std::vector<SDL_Rect>& rects = sent_;
     rects.clear();
     if (direct_) {
-        for (const Rect& r : form_.paintedAreas())
+        for (const Rect& r : areas)
             rects.push_back({r.left, r.top, r.width, r.height});
     } else {
         const Placement p = place(surface_->w, surface_->h, frame_->w, frame_->h, factorCap());
         const bool lock = SDL_MUSTLOCK(surface_);
         if (lock && SDL_LockSurface(surface_) != 0)
             return;
-        for (const Rect& painted : form_.paintedAreas()) {
+        for (const Rect& painted : areas) {
             // The form's client area may reach past the frame (a window the user enlarged): only
             // the frame's part is shown.
             const Rect r = intersect(painted, {0, 0, frame_->w, frame_->h});

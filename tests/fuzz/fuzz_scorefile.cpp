@@ -4,6 +4,8 @@
 // With a fault chosen by the input, one call of the save's file layer fails (or does only half
 // its work): a failed save leaves the old table byte for byte and the score unspent, and the next
 // save, with nothing failing, stores the entry as if the failed one had never run.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -42,10 +44,19 @@ public:
 
     int open(const std::string& path, Mode mode) override
     {
-        return fail() ? error() : PosixFiles::open(path, mode);
+        if (!fail())
+            return PosixFiles::open(path, mode);
+        // A lock file the process may not open is another copy's, being made: the save waits
+        // and takes it on the next try.
+        didPart_ = fault_ == Fault::Eacces && path.ends_with("data.lock") && mode == Mode::Existing;
+        return error();
     }
-    int tryLock(int fd, bool shared) override { return fail() ? error() : PosixFiles::tryLock(fd, shared); }
+    int tryLock(int fd) override { return fail() ? error() : PosixFiles::tryLock(fd); }
     int status(int fd, Status& out) override { return fail() ? error() : PosixFiles::status(fd, out); }
+    int pathStatus(const std::string& path, Status& out) override
+    {
+        return fail() ? error() : PosixFiles::pathStatus(path, out);
+    }
     int64_t seek(int fd, int64_t offset) override { return fail() ? error() : PosixFiles::seek(fd, offset); }
     int64_t read(int fd, void* buf, size_t n) override
     {
@@ -202,10 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::remove(temporary.c_str());
 
-    ScoreFile file;
-    file.files = &files;
-    file.path = table;
-    file.tempPath = temporary;
+    ScoreFile file(files, folder->path().string());
+    file.setWait([](std::chrono::milliseconds) {});  // no other copy of the game: a refused lock is only the fault
     files.arm(0, fault);
     ScoreRecord rec;
     size_t rows = 0;
@@ -246,6 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (failed) {
         require(files.fired() && !files.firedAfterRename() && !files.harmless(), "save failed with nothing failing");
         require(readAll(table) == old, "a failed save changed the table");
+        require(access(temporary.c_str(), F_OK) != 0, "a failed save left its temporary file");
         require(prestige == entryPrestige && level == entryLevel, "a failed save spent the score");
         files.arm(0, fault);
         try {

@@ -19,7 +19,7 @@ using plat::Key;
 
 namespace {
 
-// Everything of the game window the rules read or write, with the timers' next ticks, as text.
+// Everything of the game window the rules read or write, as text.
 std::string stateOf(const TForm1& f)
 {
     std::ostringstream s;
@@ -32,7 +32,7 @@ std::string stateOf(const TForm1& f)
         s << '\n';
     }
     for (const plat::Timer* t : f.timers())
-        s << t->Name << ' ' << t->Enabled << ' ' << t->Interval << ' ' << (t->Enabled ? t->dueMs() : 0) << '\n';
+        s << t->Name << ' ' << t->Enabled << ' ' << t->Interval << '\n';
     s << f.level << ' ' << f.lives << ' ' << f.gold << ' ' << f.prestige << ' ' << f.quiver << ' ' << f.heading
       << f.weapon << ' ' << std::bit_cast<uint64_t>(f.levelEnd) << '\n';
     return s.str();

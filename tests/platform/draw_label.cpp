@@ -67,7 +67,7 @@ TEST_F(DrawLabel, SizeFollowsCaptionAndFont)
     EXPECT_EQ(label->Height, lineHeight);
     label->Caption = "Mrtvých veverek:";
     int w = 0, h = 0;
-    Canvas::measureText("Mrtvých veverek:", displayFont(25), w, h);
+    drive.app().texts().measure("Mrtvých veverek:", displayFont(25), w, h);
     EXPECT_EQ(label->Width, w);
     EXPECT_EQ(label->Height, h);
     label->Font = displayFont(27);
@@ -108,4 +108,40 @@ TEST_F(DrawLabel, ACaptionChangeShowsAtTheNextPaint)
     EXPECT_NE(before.rgb, after.rgb);
     label->Caption = "1";
     EXPECT_EQ(drive.render(*form).rgb, before.rgb) << "the same caption draws the same pixels";
+}
+
+// A running clock on a shown window: a caption change repaints only the columns of the digits that
+// changed, and what it leaves on the window is what a whole repaint draws.
+TEST_F(DrawLabel, AClockCaptionRepaintsOnlyWhatChanged)
+{
+    for (int i = 0; i < 40; ++i) {  // four seconds of a clock, each tick painted
+        label->Caption = "00:00:" + std::to_string(50 - i / 10) + "." + std::to_string(i % 10) + "7";
+        drive.render(*form);
+    }
+    const struct {
+        const char* was;
+        const char* now;
+        bool narrow;  // repainted in less than half the label's width
+    } cases[] = {
+        {"00:00:41.27", "00:00:41.17", true},
+        {"00:00:57.29", "00:00:57.20", true},  // a last digit of another width
+        {"00:00:41.27", "00:00:38.99", false},
+        {"00:00:41.27", "Konec", false},  // not of the layout
+        {"Konec", "00:00:41.27", false},
+    };
+    for (const auto& c : cases) {
+        label->Caption = c.was;
+        drive.render(*form);
+        label->Caption = c.now;
+        const RgbImage changed = drive.render(*form);
+        int repainted = 0;
+        for (const Rect& r : form->paintedAreas())
+            repainted += intersect(r, label->bounds()).width;
+        EXPECT_GT(repainted, 0) << c.was << " -> " << c.now;
+        if (c.narrow) {
+            EXPECT_LT(repainted * 2, label->Width) << c.was << " -> " << c.now;
+        }
+        form->invalidate();
+        EXPECT_EQ(drive.render(*form).rgb, changed.rgb) << c.was << " -> " << c.now << ": differs from a whole repaint";
+    }
 }

@@ -114,8 +114,8 @@ TEST_F(EditKeys, MouseDownPutsTheCaretAtTheNearestCharacter)
 {
     edit->Text = "ěščř";
     int w2 = 0, w3 = 0, h = 0;
-    Canvas::measureText("ěš", editFont(), w2, h);
-    Canvas::measureText("ěšč", editFont(), w3, h);
+    drive.app().texts().measure("ěš", editFont(), w2, h);
+    drive.app().texts().measure("ěšč", editFont(), w3, h);
     const int textLeft = edit->Left + 4;  // inside the frame and its margin
     const int y = edit->Top + 12;
     struct {
@@ -139,7 +139,7 @@ TEST_F(EditKeys, MouseDownPutsTheCaretAtTheNearestCharacter)
 TEST_F(EditKeys, LongTextScrollsToKeepTheCaretInTheBox)
 {
     int w = 0, lineHeight = 0;
-    Canvas::measureText("", editFont(), w, lineHeight);
+    drive.app().texts().measure("", editFont(), w, lineHeight);
     auto caretColumn = [&](const RgbImage& shot) {
         const int top = edit->Top + (edit->Height - lineHeight) / 2;
         for (int x = edit->Left + 2; x < edit->Left + edit->Width - 2; ++x) {
@@ -152,7 +152,7 @@ TEST_F(EditKeys, LongTextScrollsToKeepTheCaretInTheBox)
         return -1;
     };
     edit->Text = "ěščřžýáíé ěščřžýáíé ěščřžýáíé";
-    Canvas::measureText(edit->Text, editFont(), w, lineHeight);
+    drive.app().texts().measure(edit->Text, editFont(), w, lineHeight);
     ASSERT_GT(w, edit->Width) << "the text must be longer than the box";
 
     const int atEnd = caretColumn(drive.render(*form));
@@ -191,5 +191,62 @@ TEST_F(EditKeys, EnteringTheBoxSelectsItsTextForReplacing)
         EXPECT_FALSE(edit->allSelected());
         EXPECT_EQ(edit->Text.get(), c.text);
         EXPECT_EQ(edit->caret(), c.caret);
+    }
+}
+
+// A long name costs each typed letter the same: the text measured for n letters grows as n, not
+// as n squared, and the box keeps every letter it was given.
+TEST_F(EditKeys, TypingALongNameCostsTheSameForEachLetter)
+{
+    auto typeAndCount = [&](size_t letters) {
+        edit->Text = "";
+        const size_t before = TextSeam::bytesMeasured(drive.app().texts());
+        for (size_t i = 0; i < letters; ++i)
+            drive.typeText(*form, i % 7 == 0 ? "ř" : i % 2 ? "b" : "a");
+        drive.render(*form);
+        return TextSeam::bytesMeasured(drive.app().texts()) - before;
+    };
+    const size_t short_ = typeAndCount(1000);
+    const size_t long_ = typeAndCount(4000);
+    EXPECT_EQ(utf8Length(edit->Text), 4000u);
+    EXPECT_EQ(edit->caret(), 4000u);
+    EXPECT_LT(long_, 5 * short_) << short_ << " bytes measured for 1000 letters, " << long_ << " for 4000";
+}
+
+// The clipboard chords on the headless backend's own clipboard: copy and cut take the selected
+// text, a paste puts the clipboard's first line in, undo takes the last change back and a second
+// undo brings it back.
+TEST_F(EditKeys, ClipboardAndUndoChordsAsATable)
+{
+    const Key C = Key::Copy, X = Key::Cut, V = Key::Paste, Z = Key::Undo, A = Key::SelectAll, B = Key::Backspace,
+              H = Key::Home;
+    struct {
+        const char* what;
+        const char* clipboard;  // before
+        std::vector<EditKeys::Step> steps;
+        const char* text;
+        const char* clipboardAfter;
+    } const cases[] = {
+        {"copy without a selection takes nothing", "old", {{"", C}}, "lovec", "old"},
+        {"select all and copy", "old", {{"", A}, {"", C}}, "lovec", "lovec"},
+        {"select all and cut", "", {{"", A}, {"", X}}, "", "lovec"},
+        {"paste at the caret", "Jan", {{"", H}, {"", V}}, "Janlovec", "Jan"},
+        {"paste over the selection", "Jan", {{"", A}, {"", V}}, "Jan", "Jan"},
+        {"paste takes the first line only", "Jan\nNovák", {{"", V}}, "lovecJan", "Jan\nNovák"},
+        {"paste of nothing changes nothing", "", {{"", V}}, "lovec", ""},
+        {"undo takes a whole run of typing back", "", {{"abc"}, {"", Z}}, "lovec", ""},
+        {"typing over a selection is a change of its own", "", {{"abc"}, {"", A}, {"x"}, {"", Z}}, "lovecabc", ""},
+        {"undo after a paste, and a second undo", "Jan", {{"", V}, {"", Z}, {"", Z}}, "lovecJan", "Jan"},
+        {"undo takes the backspace back", "", {{"", B}, {"", B}, {"", Z}}, "love", ""},
+        {"cut, paste back, undo", "", {{"", A}, {"", X}, {"", V}, {"", Z}}, "", "lovec"},
+    };
+    Backend& backend = drive.app().backend();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit->Text = "lovec";
+        backend.setClipboardText(c.clipboard);
+        run(c.steps);
+        EXPECT_EQ(edit->Text.get(), c.text);
+        EXPECT_EQ(backend.clipboardText(), c.clipboardAfter);
     }
 }

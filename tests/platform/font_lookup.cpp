@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Canvas.h"
 #include "platform/Errors.h"
 #include "platform/Font.h"
+#include "platform/TextService.h"
 
-using plat::Canvas;
 using plat::EFontError;
 using plat::Font;
 
@@ -78,15 +77,17 @@ TEST(FontLookup, MissingFamilyIsAnErrorNamingIt)
     Font f;
     f.family = "Nonexistent Chancery Pro";
     int w = 0, h = 0;
-    EXPECT_THROW(Canvas::measureText("x", f, w, h), EFontError);
+    plat::TextService texts;
+    EXPECT_THROW(texts.measure("x", f, w, h), EFontError);
 }
 
 TEST(FontLookup, TextSizeFollowsTextAndHeight)
 {
+    plat::TextService texts;
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0, w0 = 0, h0 = 0;
-    Canvas::measureText("Level:", chancery(25), w1, h1);
-    Canvas::measureText("Mrtvých veverek:", chancery(25), w2, h2);
-    Canvas::measureText("", chancery(25), w0, h0);
+    texts.measure("Level:", chancery(25), w1, h1);
+    texts.measure("Mrtvých veverek:", chancery(25), w2, h2);
+    texts.measure("", chancery(25), w0, h0);
     EXPECT_GT(w2, w1);
     EXPECT_EQ(h1, h2);
     EXPECT_EQ(w0, 0);
@@ -96,13 +97,13 @@ TEST(FontLookup, TextSizeFollowsTextAndHeight)
     EXPECT_LE(h1, 40);
 
     int w27 = 0, h27 = 0;
-    Canvas::measureText("Level:", chancery(27), w27, h27);
+    texts.measure("Level:", chancery(27), w27, h27);
     EXPECT_GT(w27, w1);
     EXPECT_GT(h27, h1);
 
     Font plain = chancery(25);
     plain.bold = false;
     int wp = 0, hp = 0;
-    Canvas::measureText("Mrtvých veverek:", plain, wp, hp);
+    texts.measure("Mrtvých veverek:", plain, wp, hp);
     EXPECT_GT(w2, wp) << "bold is emboldened, so it is wider";
 }

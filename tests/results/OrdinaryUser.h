@@ -10,6 +10,13 @@
 #include <filesystem>
 #include <functional>
 
+// In a forked child: becomes the user for good, with his own group only. False when it cannot.
+inline bool becomeUser(const passwd& user)
+{
+    return setgroups(0, nullptr) == 0 && setresgid(user.pw_gid, user.pw_gid, user.pw_gid) == 0 &&
+           setresuid(user.pw_uid, user.pw_uid, user.pw_uid) == 0;
+}
+
 // Runs fn as an ordinary user in a folder of his own made inside `parent`, which is the current
 // directory while fn runs. File modes bind only such a user: under root (as CI runs the suite)
 // fn runs in a forked child that has dropped to "nobody"; its failures are reported there and
@@ -27,17 +34,15 @@ inline void asOrdinaryUser(const std::filesystem::path& parent, const std::funct
     }
     const passwd* nobody = getpwnam("nobody");
     ASSERT_NE(nobody, nullptr) << "no user nobody";
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
-    ASSERT_EQ(chown(home.c_str(), uid, gid), 0);
+    const passwd user = *nobody;
+    ASSERT_EQ(chown(home.c_str(), user.pw_uid, user.pw_gid), 0);
     ASSERT_EQ(chmod(parent.c_str(), 0755), 0);  // the way in for him
 
     std::fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0 ||
-            chdir(home.c_str()) != 0) {
+        if (!becomeUser(user) || chdir(home.c_str()) != 0) {
             std::perror("dropping to nobody");
             _exit(2);
         }

@@ -107,7 +107,7 @@ inline std::vector<Entry> falling(int n, int32_t top = 1000, int32_t step = 100)
 // short read or write) without running.
 class FaultyFiles : public PosixFiles {
 public:
-    enum class Op { Open, Lock, Status, Seek, Read, Write, Chmod, Chown, Fsync, Close, Unlink, Rename };
+    enum class Op { Open, Lock, Status, PathStatus, Seek, Read, Write, Chmod, Chown, Fsync, Close, Unlink, Rename };
 
     struct Fault {
         Op op;
@@ -136,13 +136,21 @@ public:
             paths_[fd] = path;
         return fd;
     }
-    int tryLock(int fd, bool shared) override
+    int tryLock(int fd) override
     {
-        return int(run(Op::Lock, shared ? "lock shared" : "lock", fd, [&] { return int64_t(PosixFiles::tryLock(fd, shared)); }));
+        return int(run(Op::Lock, "lock", fd, [&] { return int64_t(PosixFiles::tryLock(fd)); }));
     }
     int status(int fd, Status& out) override
     {
         return int(run(Op::Status, "status", fd, [&] { return int64_t(PosixFiles::status(fd, out)); }));
+    }
+    int pathStatus(const std::string& path, Status& out) override
+    {
+        log.push_back("status of " + path);
+        int64_t r;
+        if (fault(Op::PathStatus, path, r))
+            return static_cast<int>(r);
+        return PosixFiles::pathStatus(path, out);
     }
     int64_t seek(int fd, int64_t offset) override
     {

@@ -1,4 +1,4 @@
-// What lies under the table's two names when the results window loads and saves: links planted by
+// What lies under the table's three names when the results window loads and saves: links planted by
 // someone who can write the directory, a directory, a pipe, a leftover of an earlier run. Nothing
 // outside the directory is ever written, a failure keeps the table and the score, and the player
 // is told what it was. Run as an ordinary user, for whom file modes count.
@@ -43,6 +43,11 @@ const KindCase kindCases[] = {
          chmod("novd.dat", 0444);
      },
      "", ""},
+    {"data.lock a link to a file elsewhere", [] { table(); fs::create_symlink(script, "data.lock"); }, "", ""},
+    {"data.lock a dangling link", [] { table(); fs::create_symlink(nowhere, "data.lock"); }, "", ""},
+    {"data.lock a pipe", [] { table(); mkfifo("data.lock", 0600); }, "", ""},
+    {"data.lock left by a killed save", [] { table(); writeFile("data.lock", {}); }, "", ""},
+    {"data.lock a directory", [] { table(); fs::create_directory("data.lock"); }, "", "I/O error 21."},
     {"data.dat a link to a file elsewhere", [] { fs::create_symlink(script, "data.dat"); }, "I/O error 40.",
      "I/O error 40."},
     {"data.dat a dangling link", [] { fs::create_symlink(nowhere, "data.dat"); }, "I/O error 40.", "I/O error 40."},
@@ -100,6 +105,7 @@ TEST_P(FileKinds, NothingElsewhereIsWrittenAndAFailureKeepsTableAndScore)
             const Bytes b = tableBytes(t);
             EXPECT_EQ(describe("data.dat"), "file " + std::string(b.begin(), b.end()));
             EXPECT_FALSE(fs::exists(fs::symlink_status("novd.dat")));
+            EXPECT_FALSE(fs::exists(fs::symlink_status("data.lock")));
             EXPECT_EQ(prestige, 0);
             EXPECT_EQ(level, 1);
             EXPECT_FALSE(Form2->SpeedButton1->Enabled.get());

@@ -53,6 +53,21 @@ TEST_F(ReadOnly, MissingTableInADirectoryThePlayerCannotWriteIsReportedOnShowing
     });
 }
 
+// Write and search without listing: everything the table needs, so it is shown and saved into.
+TEST_F(ReadOnly, FolderWithoutTheReadBitIsShownAndSavedInto)
+{
+    asOrdinaryUser(scratch_.path(), [&] {
+        writeFile("data.dat", tableBytes(falling(3)));
+        ASSERT_EQ(chmod(".", 0300), 0);
+        showResults([this] { drive.click(*Form2->SpeedButton1); });
+        chmod(".", 0755);
+        EXPECT_TRUE(drive.errorTexts().empty()) << drive.errorTexts().front();
+        EXPECT_EQ(row(2), (std::vector<std::string>{"lovec", "950", "5"}));
+        EXPECT_EQ(entriesOf(readFile("data.dat")).size(), 4u);
+        EXPECT_EQ(prestige, 0);
+    });
+}
+
 using TableMode = InTempDir;
 
 mode_t modeOf(const char* path)

@@ -197,7 +197,7 @@ TEST_P(ResultsWindowSaveErrors, AreShownAndTheSameScoreCanBeSavedAgain)
     const SaveError& e = GetParam();
     writeFile("data.dat", tableBytes(falling(3)));
     FaultyFiles faulty;
-    Form2->scoreFile.files = &faulty;
+    Form2->scoreFile = ScoreFile(faulty);
     showResults([&] {
         faulty.failAt(e.op, e.path, 1, e.result);
         drive.click(*Form2->SpeedButton1);
@@ -224,7 +224,7 @@ TEST_F(ResultsWindow, ReadOnlyTableOnShowingIsAccessDeniedAndStaysAsItWas)
     writeFile("data.dat", tableBytes(falling(3)));
     FaultyFiles faulty;
     faulty.failAt(Op::Open, "data.dat", 1, -EACCES);
-    Form2->scoreFile.files = &faulty;
+    Form2->scoreFile = ScoreFile(faulty);
     Form2->SpeedButton1->Enabled = false;
     showResults();
 
@@ -239,7 +239,7 @@ TEST_F(ResultsWindow, FailureAfterTheRenameIsShownButTheEntryIsStoredOnce)
 {
     writeFile("data.dat", tableBytes(falling(3)));
     FaultyFiles faulty;
-    Form2->scoreFile.files = &faulty;
+    Form2->scoreFile = ScoreFile(faulty);
     showResults([&] {
         faulty.failAt(Op::Fsync, ".", 1, -EIO);
         drive.click(*Form2->SpeedButton1);
@@ -275,7 +275,7 @@ TEST_F(ResultsWindow, LoadErrorOnShowingKeepsTheRowsReadBeforeIt)
     writeFile("data.dat", tableBytes(falling(4)));
     FaultyFiles faulty;
     faulty.failAt(Op::Read, "data.dat", 3, 0);
-    Form2->scoreFile.files = &faulty;
+    Form2->scoreFile = ScoreFile(faulty);
     Form2->SpeedButton1->Enabled = false;
     showResults();
 

@@ -25,7 +25,6 @@ protected:
     {
         InTempDir::SetUp();
         writeFile("data.dat", before);
-        file.files = &faulty;
     }
 
     // A table of three (1000, 900, 800) and an entry that goes second.
@@ -38,7 +37,7 @@ protected:
     }();
 
     FaultyFiles faulty;
-    ScoreFile file;
+    ScoreFile file{faulty};
     ScoreFile::Saved saved;
 
     std::string save() { return errorTextOf([&] { saved = file.save(entry.name, entry.prestige, entry.level); }); }
@@ -55,7 +54,8 @@ TEST_F(ScoreFileFailure, SaveOfAMissingTableFailsAtOnceAndCreatesNothing)
     EXPECT_EQ(save(), "File not found");
     EXPECT_FALSE(exists("data.dat"));
     EXPECT_FALSE(exists("novd.dat"));
-    EXPECT_EQ(faulty.log, (std::vector<std::string>{"open . Directory", "lock .", "open data.dat Existing", "close ."}));
+    EXPECT_FALSE(exists("data.lock"));
+    EXPECT_EQ(faulty.log, (std::vector<std::string>{"open data.dat Existing"}));
 }
 
 struct SaveFault {
@@ -72,9 +72,10 @@ class SaveFaults : public ScoreFileFailure, public ::testing::WithParamInterface
 
 // Every step before the new table replaces the old one, each failing the first time it runs.
 const SaveFault saveFaults[] = {
-    {"the directory cannot be opened", Op::Open, ".", -EACCES, "File access denied"},
-    {"the lock is not supported", Op::Lock, ".", -ENOLCK, "I/O error 37"},
     {"the table cannot be opened", Op::Open, "data.dat", -EACCES, "File access denied"},
+    {"the lock file cannot be opened", Op::Open, "data.lock", -EMFILE, "Too many open files"},
+    {"the lock is not supported", Op::Lock, "data.lock", -ENOLCK, "I/O error 37"},
+    {"the lock file's name cannot be checked", Op::PathStatus, "data.lock", -EIO, "I/O error 5"},
     {"the table's length cannot be read", Op::Status, "data.dat", -EOVERFLOW, "I/O error 75"},
     {"the table cannot be positioned", Op::Seek, "data.dat", -ESPIPE, "I/O error 29"},
     {"a stale temporary file of another user", Op::Unlink, "novd.dat", -EPERM, "File access denied"},
@@ -84,7 +85,7 @@ const SaveFault saveFaults[] = {
     {"the disk fails while reading", Op::Read, "data.dat", -EIO, "I/O error 5"},
     {"disk full", Op::Write, "novd.dat", -ENOSPC, "Disk full"},
     {"short write", Op::Write, "novd.dat", 0, "Disk full"},
-    {"the old mode cannot be given", Op::Chmod, "novd.dat", -EPERM, "File access denied"},
+    {"the old mode cannot be given", Op::Chmod, "novd.dat", -EIO, "I/O error 5"},
     {"the new table cannot be flushed to disk", Op::Fsync, "novd.dat", -EIO, "I/O error 5"},
     {"closing the new table fails", Op::Close, "novd.dat", -EDQUOT, "Disk full"},
     {"the rename is refused", Op::Rename, "novd.dat", -EACCES, "File access denied"},
@@ -98,6 +99,7 @@ TEST_P(SaveFaults, OldTableStaysAndTheScoreIsKeptForARetry)
 
     EXPECT_EQ(save(), f.text);
     EXPECT_EQ(readFile("data.dat"), before);
+    EXPECT_FALSE(exists("novd.dat"));
     EXPECT_EQ(faulty.openFiles(), 0);
 
     faulty.heal();
@@ -110,17 +112,46 @@ TEST_P(SaveFaults, OldTableStaysAndTheScoreIsKeptForARetry)
 
 INSTANTIATE_TEST_SUITE_P(Steps, SaveFaults, ::testing::ValuesIn(saveFaults));
 
+// The folder is synced after the rename. A folder that may not be opened for it (no read bit) or
+// a file system that cannot sync folders is no failure; any other is told after the fact.
 TEST_F(ScoreFileFailure, FailureAfterTheRenameIsHandedBackWithTheEntryStored)
 {
-    for (Op op : {Op::Fsync, Op::Close}) {
+    const struct {
+        Op op;
+        int64_t result;
+        const char* late;  // "" for none
+    } cases[] = {
+        {Op::Open, -EACCES, ""},
+        {Op::Fsync, -EINVAL, ""},
+        {Op::Open, -EMFILE, "Too many open files"},
+        {Op::Fsync, -EIO, "I/O error 5"},
+        {Op::Close, -EIO, "I/O error 5"},
+    };
+    for (const auto& c : cases) {
         writeFile("data.dat", before);
-        faulty.failAt(op, ".", 1, -EIO);
+        faulty.failAt(c.op, ".", 1, c.result);
         EXPECT_EQ(save(), "");
         EXPECT_TRUE(saved.stored);
-        ASSERT_TRUE(saved.lateError);
-        EXPECT_EQ(errorTextOf([&] { std::rethrow_exception(saved.lateError); }), "I/O error 5");
+        EXPECT_EQ(saved.lateError ? errorTextOf([&] { std::rethrow_exception(saved.lateError); }) : "", c.late)
+            << static_cast<int>(c.op) << " " << c.result;
         EXPECT_EQ(readFile("data.dat"), after);
+        EXPECT_FALSE(exists("data.lock"));
         EXPECT_EQ(faulty.openFiles(), 0);
+        faulty.heal();
+    }
+}
+
+// vfat, exFAT, CIFS and FUSE mounts that deny mode changes refuse them: the entry is stored all
+// the same.
+TEST_F(ScoreFileFailure, ModeThatTheFileSystemRefusesDoesNotStopTheSave)
+{
+    for (int64_t refusal : {-EPERM, -ENOTSUP, -EOPNOTSUPP}) {
+        writeFile("data.dat", before);
+        faulty.failAt(Op::Chmod, "novd.dat", 1, refusal);
+        EXPECT_EQ(save(), "") << refusal;
+        EXPECT_TRUE(saved.stored);
+        EXPECT_FALSE(saved.lateError);
+        EXPECT_EQ(readFile("data.dat"), after);
         faulty.heal();
     }
 }
@@ -134,14 +165,23 @@ TEST_F(ScoreFileFailure, TableIsReadUnderTheLockAndReplacedInOneStepBeforeItIsRe
         EXPECT_LT(i, log.size()) << call;
         return i;
     };
-    EXPECT_LT(at("lock ."), at("open data.dat Existing"));
+    // The table is read from the file opened after the lock is taken, not the one opened before.
+    const size_t locked = at("lock data.lock");
+    const size_t reopened = static_cast<size_t>(
+        std::find(log.begin() + static_cast<long>(locked), log.end(), "open data.dat Existing") - log.begin());
+    EXPECT_LT(at("open data.dat Existing"), locked);
+    EXPECT_LT(at("status of data.lock"), reopened);
+    EXPECT_LT(reopened, at("read data.dat"));
     EXPECT_LT(at("unlink novd.dat"), at("open novd.dat CreateTemporary"));
     EXPECT_LT(at("chmod novd.dat"), at("fsync novd.dat"));
     EXPECT_LT(at("fsync novd.dat"), at("close novd.dat"));
     EXPECT_LT(at("close novd.dat"), at("rename novd.dat data.dat"));
     EXPECT_LT(at("rename novd.dat data.dat"), at("fsync ."));
     EXPECT_LT(at("fsync ."), at("close ."));
+    EXPECT_LT(at("close ."), at("unlink data.lock"));
+    EXPECT_LT(at("unlink data.lock"), at("close data.lock"));
     EXPECT_EQ(std::count(log.begin(), log.end(), "rename novd.dat data.dat"), 1);
+    EXPECT_FALSE(exists("data.lock"));
     for (const std::string& call : log)
         EXPECT_NE(call, "write data.dat");
 }
@@ -171,7 +211,6 @@ TEST_P(LoadOpenFaults, AnExistingTableThatCannotBeOpenedIsReportedAndNeverEmptie
 
     EXPECT_EQ(load(true), f.text);
     EXPECT_EQ(readFile("data.dat"), before);
-    EXPECT_LT(indexOf(faulty.log, "lock shared ."), indexOf(faulty.log, "open data.dat Existing"));
     for (const std::string& call : faulty.log) {
         EXPECT_NE(call, "open data.dat CreateNew");
         EXPECT_NE(call, "unlink data.dat");
@@ -200,28 +239,29 @@ TEST_F(ScoreFileFailure, ShortReadDuringTheLoadStopsItAfterTheRowsReadSoFar)
     EXPECT_EQ(faulty.openFiles(), 0);
 }
 
-// Another copy of the game in the middle of a save or a load: the lock is held by a second open
-// description of the directory, which conflicts with this process's own as another process's does.
-TEST_F(ScoreFileFailure, TableAnotherCopyHoldsIsInUseAndLeftAsItWas)
+// Another copy of the game in the middle of a save holds the lock file (from a second open file
+// here, which conflicts with this process's own as another process's does): loads go on, saves
+// wait and then give up with the table as it was.
+TEST_F(ScoreFileFailure, TableAnotherCopyIsSavingIsInUseAndLeftAsItWas)
 {
-    file.files = &posixFiles();
-    file.lockWait = std::chrono::milliseconds(60);
-    const int other = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ScoreFile real;
+    real.setWait({}, std::chrono::milliseconds(60));
+    const int other = ::open("data.lock", O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
 
-    ASSERT_EQ(flock(other, LOCK_SH), 0);  // another copy loading: loads go on, saves wait
-    EXPECT_EQ(load(true), "");
-    EXPECT_EQ(save(), "File is in use");
-
-    ASSERT_EQ(flock(other, LOCK_EX), 0);  // another copy saving: both wait
-    EXPECT_EQ(load(true), "File is in use");
-    EXPECT_EQ(save(), "File is in use");
+    ScoreRecord rec;
+    int rows = 0;
+    EXPECT_EQ(errorTextOf([&] { real.loadFirstRows(false, rec, [&](int) { ++rows; }); }), "");
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(errorTextOf([&] { real.save(entry.name, entry.prestige, entry.level); }), "File is in use");
     EXPECT_EQ(readFile("data.dat"), before);
     EXPECT_FALSE(exists("novd.dat"));
 
-    ::close(other);
-    EXPECT_EQ(save(), "");
+    ::close(other);  // that copy is killed: its lock file stays, and the next save takes it over
+    EXPECT_EQ(errorTextOf([&] { real.save(entry.name, entry.prestige, entry.level); }), "");
     EXPECT_EQ(readFile("data.dat"), after);
+    EXPECT_FALSE(exists("data.lock"));
 }
 
 }

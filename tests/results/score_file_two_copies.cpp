@@ -22,7 +22,7 @@ Entry entryOf(char copy, int k) { return {std::string(1, copy) + std::to_string(
     if (read(start, &go, 1) != 1)
         _exit(2);
     ScoreFile file;
-    file.lockWait = std::chrono::seconds(60);  // a loaded machine may take its time; this is no timing test
+    file.setWait({}, std::chrono::seconds(60));  // a loaded machine may take its time; this is no timing test
     try {
         for (int k = 0; k < SavesEach; ++k) {
             Entry e = entryOf(copy, k);

@@ -9,6 +9,8 @@
 
 #include "platform/Canvas.h"
 #include "platform/Picture.h"
+#include "platform/TextService.h"
+#include "platform/sdl/CanvasTargets.h"
 
 namespace {
 
@@ -39,7 +41,9 @@ std::vector<Color> drawnOn(Uint32 format)
         return {};
     std::vector<Color> out;
     {
-        plat::Canvas canvas(s);
+        plat::TextService texts;
+        const auto drawing = plat::canvasOn(s, texts);
+        plat::Canvas& canvas = *drawing;
         canvas.fillRect({0, 0, 6, 14}, kBack);
         const auto pic = sprite();
         canvas.drawPicture(*pic, 0, 0, false);

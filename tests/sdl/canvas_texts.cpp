@@ -9,41 +9,62 @@
 
 #include "platform/Canvas.h"
 #include "platform/Font.h"
+#include "platform/TextService.h"
+#include "platform/sdl/CanvasTargets.h"
 #include "PanelFont.h"
 
 namespace {
 
 plat::Font clockFont() { return panelFont({120, 30, 10}); }
 
-// The pixels of a 260 x 40 surface with the text drawn at (3, 2) over a plain ground.
-std::vector<Uint32> drawn(const std::string& text, const plat::Font& font)
-{
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 260, 40, 32, SDL_PIXELFORMAT_RGB888);
-    EXPECT_NE(s, nullptr) << SDL_GetError();
-    if (!s)
-        return {};
+// A surface the test owns, freed when it goes.
+struct TestSurface {
+    SDL_Surface* s;
+    TestSurface(int w, int h) : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888))
     {
-        plat::Canvas canvas(s);
-        canvas.fillRect({0, 0, 260, 40}, {200, 180, 140});
-        canvas.drawText(text, font, 3, 2);
+        EXPECT_NE(s, nullptr) << SDL_GetError();
     }
-    const auto* p = static_cast<const Uint32*>(s->pixels);
-    std::vector<Uint32> out(p, p + s->pitch / 4 * s->h);
-    SDL_FreeSurface(s);
-    return out;
-}
+    ~TestSurface() { SDL_FreeSurface(s); }
+};
+
+// A text service with a window's canvas drawing on it, as while a game shows: texts measured to be
+// drawn are rendered ahead then.
+class CanvasTexts : public ::testing::Test {
+protected:
+    // The pixels of a 260 x 40 surface with the text drawn at (3, 2) over a plain ground, by a
+    // canvas of its own that holds no rendering yet.
+    std::vector<Uint32> drawn(const std::string& text, const plat::Font& font)
+    {
+        TestSurface surface(260, 40);
+        if (!surface.s)
+            return {};
+        {
+            const auto canvas = plat::canvasOn(surface.s, texts);
+            canvas->fillRect({0, 0, 260, 40}, {200, 180, 140});
+            canvas->drawText(text, font, 3, 2);
+        }
+        const auto* p = static_cast<const Uint32*>(surface.s->pixels);
+        return std::vector<Uint32>(p, p + surface.s->pitch / 4 * surface.s->h);
+    }
+
+    plat::TextService texts;
+    TestSurface windowSurface{8, 8};
+    std::unique_ptr<plat::Canvas> window = plat::canvasOn(windowSurface.s, texts);
+};
 
 }
 
-TEST(CanvasTexts, ATextMeasuredToBeDrawnIsDrawnAsOneRenderedAnewWithinItsSize)
+TEST_F(CanvasTexts, ATextMeasuredToBeDrawnIsDrawnAsOneRenderedAnewWithinItsSize)
 {
     const plat::Font font = clockFont();
     const Uint32 ground = drawn("", font).front();
     for (const char* text : {"00:00:59.89", "00:00:42.07", "Mrtvých veverek:"}) {
         int w = 0, h = 0;
-        plat::Canvas::measureTextToDraw(text, font, w, h);
+        texts.measureToDraw(text, font, w, h);
+        ASSERT_EQ(plat::TextSeam::renderingsWaiting(texts), 1u) << text << ": rendered as it was measured";
         ASSERT_GT(w, 0) << text;
         const std::vector<Uint32> kept = drawn(text, font);  // takes the rendering made when measured
+        EXPECT_EQ(plat::TextSeam::renderingsWaiting(texts), 0u) << text << ": the draw took the rendering";
         EXPECT_EQ(drawn(text, font), kept) << text << ": rendered anew, it differs";
         bool inked = false, outside = false;
         for (int y = 0; y < 40; ++y)
@@ -60,7 +81,7 @@ TEST(CanvasTexts, ATextMeasuredToBeDrawnIsDrawnAsOneRenderedAnewWithinItsSize)
 
 // The canvas blends a text into a window's memory itself: over every shade of ground it must give
 // the pixels SDL's own blit of the same rendering gives.
-TEST(CanvasTexts, ATextBlendsAsTheWindowLibraryBlitsIt)
+TEST_F(CanvasTexts, ATextBlendsAsTheWindowLibraryBlitsIt)
 {
     const plat::Font font = clockFont();
     const std::string text = "00:00:59.89 Čeněk";
@@ -83,9 +104,9 @@ TEST(CanvasTexts, ATextBlendsAsTheWindowLibraryBlitsIt)
     SDL_Rect at{5, 4, rendered->w, rendered->h};
     SDL_BlitSurface(rendered, nullptr, surfaces[0], &at);
     {
-        plat::Canvas canvas(surfaces[1]);
-        canvas.setClip({0, 0, 300, 40});  // the last rows of the text are clipped away
-        canvas.drawText(text, font, 5, 4);
+        const auto canvas = plat::canvasOn(surfaces[1], texts);
+        canvas->setClip({0, 0, 300, 40});  // the last rows of the text are clipped away
+        canvas->drawText(text, font, 5, 4);
     }
     int differ = 0, clippedAway = 0;
     for (int y = 0; y < 48; ++y)
@@ -107,57 +128,65 @@ TEST(CanvasTexts, ATextBlendsAsTheWindowLibraryBlitsIt)
     TTF_Quit();
 }
 
-TEST(CanvasTexts, TextsMeasuredButNeverDrawnAreLetGo)
+TEST_F(CanvasTexts, TextsMeasuredButNeverDrawnAreLetGo)
 {
     // Far more than are kept: each is freed once newer ones push it out (the leak check of the
     // sanitizer run sees any that is not), and a draw after that renders it anew.
     const plat::Font font = clockFont();
     for (int i = 0; i < 40; ++i) {
         int w = 0, h = 0;
-        plat::Canvas::measureTextToDraw("00:00:" + std::to_string(10 + i) + ".50", font, w, h);
+        texts.measureToDraw("00:00:" + std::to_string(10 + i) + ".50", font, w, h);
     }
+    EXPECT_GT(plat::TextSeam::renderingsWaiting(texts), 0u);
+    EXPECT_LT(plat::TextSeam::renderingsWaiting(texts), 40u) << "the oldest are let go";
     EXPECT_EQ(drawn("00:00:10.50", font), drawn("00:00:10.50", font));
 }
 
-TEST(CanvasTexts, ACaptionRenderedAheadIsMeasuredAndDrawnAsOneRenderedAnew)
+// Where no canvas draws (a window never painted), a text measured to be drawn is only measured: a
+// game no one watches renders nothing.
+TEST(CanvasTextsUnseen, ATextIsRenderedAheadOnlyWhileACanvasDraws)
 {
     const plat::Font font = clockFont();
-    const std::string text = "0:00:37.19";
-    const std::vector<Uint32> fresh = drawn(text, font);
-    EXPECT_FALSE(plat::Canvas::renderAhead(text, font)) << "nothing waited yet";
-    EXPECT_TRUE(plat::Canvas::renderAhead(text, font)) << "the rendering made just now waits";
+    plat::TextService texts;
     int w = 0, h = 0, wAhead = 0, hAhead = 0;
-    plat::Canvas::measureText(text, font, w, h);
-    plat::Canvas::measureTextToDraw(text, font, wAhead, hAhead);
-    EXPECT_EQ(std::make_pair(wAhead, hAhead), std::make_pair(w, h));
-    EXPECT_EQ(drawn(text, font), fresh);
-    EXPECT_FALSE(plat::Canvas::renderAhead(text, font)) << "the draw took the rendering";
+    texts.measureToDraw("0:00:37.19", font, w, h);
+    EXPECT_EQ(plat::TextSeam::renderingsWaiting(texts), 0u) << "no canvas draws";
+    TestSurface surface(8, 8);
+    {
+        const auto canvas = plat::canvasOn(surface.s, texts);
+        texts.measureToDraw("0:00:37.29", font, wAhead, hAhead);
+        EXPECT_EQ(plat::TextSeam::renderingsWaiting(texts), 1u) << "a canvas draws";
+        texts.measure("0:00:37.39", font, w, h);
+        EXPECT_EQ(plat::TextSeam::renderingsWaiting(texts), 1u) << "a text only measured is not rendered";
+    }
+    texts.measureToDraw("0:00:37.49", font, w, h);
+    EXPECT_EQ(plat::TextSeam::renderingsWaiting(texts), 1u) << "the canvas has gone";
+    plat::TextService unseen;
+    unseen.measureToDraw("0:00:37.29", font, w, h);
+    EXPECT_EQ(std::make_pair(wAhead, hAhead), std::make_pair(w, h)) << "measured ahead or not, the same size";
 }
 
-TEST(CanvasTexts, ACanvasHoldsOnlyTheLastFewOfACaptionThatKeepsChanging)
+TEST_F(CanvasTexts, ACanvasHoldsOnlyTheLastFewOfACaptionThatKeepsChanging)
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 260, 40, 32, SDL_PIXELFORMAT_RGB888);
-    ASSERT_NE(s, nullptr) << SDL_GetError();
+    TestSurface surface(260, 40);
+    ASSERT_NE(surface.s, nullptr);
     const plat::Font font = clockFont();
-    {
-        plat::Canvas canvas(s);
-        // A caption that stays: drawn again at a later repaint.
-        int w = 0, h = 0;
-        plat::Canvas::measureTextToDraw("Mrtvých veverek:", font, w, h);
-        canvas.drawText("Mrtvých veverek:", font, 0, 0);
-        canvas.drawText("Mrtvých veverek:", font, 0, 0);
-        // A clock: every caption is measured, drawn once and never again.
-        for (int i = 0; i < 300; ++i) {
-            const std::string caption = "0:00:" + std::to_string(10 + i / 10) + "." + std::to_string(i % 10) + "9";
-            plat::Canvas::measureTextToDraw(caption, font, w, h);
-            canvas.drawText(caption, font, 0, 20);
-        }
-        EXPECT_LE(canvas.textsHeld(), 1u + 4u);
-        EXPECT_GE(canvas.textsHeld(), 2u) << "the caption that stays, and the clock's latest";
-        // The texts drawn with no caption change behind them are kept as before.
-        for (int i = 0; i < 100; ++i)
-            canvas.drawText("text " + std::to_string(i), font, 0, 0);
-        EXPECT_GE(canvas.textsHeld(), 100u);
+    const auto canvas = plat::canvasOn(surface.s, texts);
+    // A caption that stays: drawn again at a later repaint.
+    int w = 0, h = 0;
+    texts.measureToDraw("Mrtvých veverek:", font, w, h);
+    canvas->drawText("Mrtvých veverek:", font, 0, 0);
+    canvas->drawText("Mrtvých veverek:", font, 0, 0);
+    // A clock: every caption is measured, drawn once and never again.
+    for (int i = 0; i < 300; ++i) {
+        const std::string caption = "0:00:" + std::to_string(10 + i / 10) + "." + std::to_string(i % 10) + "9";
+        texts.measureToDraw(caption, font, w, h);
+        canvas->drawText(caption, font, 0, 20);
     }
-    SDL_FreeSurface(s);
+    EXPECT_LE(plat::TextSeam::textsHeld(*canvas), 1u + 4u);
+    EXPECT_GE(plat::TextSeam::textsHeld(*canvas), 2u) << "the caption that stays, and the clock's latest";
+    // The texts drawn with no caption change behind them are kept as before.
+    for (int i = 0; i < 100; ++i)
+        canvas->drawText("text " + std::to_string(i), font, 0, 0);
+    EXPECT_GE(plat::TextSeam::textsHeld(*canvas), 100u);
 }

@@ -31,13 +31,14 @@ SDL_Event button(uint32_t window, uint8_t which, uint32_t type, int x, int y)
     return e;
 }
 
-SDL_Event key(uint32_t window, SDL_Keycode sym)
+SDL_Event key(uint32_t window, SDL_Keycode sym, uint16_t mod = KMOD_NONE)
 {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.windowID = window;
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     return e;
 }
 
@@ -116,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"arrow down", [](uint32_t w) { return key(w, SDLK_DOWN); }, Kind::KeyDown, 0, 0, plat::Key::Down},
         TranslationCase{"pause key", [](uint32_t w) { return key(w, SDLK_PAUSE); }, Kind::KeyDown, 0, 0, plat::Key::Pause},
         TranslationCase{"letter key comes as text only", [](uint32_t w) { return key(w, SDLK_w); }, Kind::None},
+        TranslationCase{"ctrl c copies", [](uint32_t w) { return key(w, SDLK_c, KMOD_LCTRL); }, Kind::KeyDown, 0, 0, plat::Key::Copy},
+        TranslationCase{"ctrl x cuts", [](uint32_t w) { return key(w, SDLK_x, KMOD_RCTRL); }, Kind::KeyDown, 0, 0, plat::Key::Cut},
+        TranslationCase{"ctrl v pastes", [](uint32_t w) { return key(w, SDLK_v, KMOD_LCTRL); }, Kind::KeyDown, 0, 0, plat::Key::Paste},
+        TranslationCase{"shift insert pastes", [](uint32_t w) { return key(w, SDLK_INSERT, KMOD_LSHIFT); }, Kind::KeyDown, 0, 0, plat::Key::Paste},
+        TranslationCase{"ctrl z undoes", [](uint32_t w) { return key(w, SDLK_z, KMOD_LCTRL); }, Kind::KeyDown, 0, 0, plat::Key::Undo},
+        TranslationCase{"ctrl a selects all", [](uint32_t w) { return key(w, SDLK_a, KMOD_LCTRL); }, Kind::KeyDown, 0, 0, plat::Key::SelectAll},
+        TranslationCase{"ctrl alt c is a typed character", [](uint32_t w) { return key(w, SDLK_c, KMOD_LCTRL | KMOD_RALT); }, Kind::None},
+        TranslationCase{"shift delete cuts", [](uint32_t w) { return key(w, SDLK_DELETE, KMOD_LSHIFT); }, Kind::KeyDown, 0, 0, plat::Key::Cut},
         // Only the repaint of the window it made fullscreen.
         TranslationCase{"F11 never reaches the form", [](uint32_t w) { return key(w, SDLK_F11); }, Kind::Expose},
         TranslationCase{"close button", [](uint32_t w) { return windowEvent(w, SDL_WINDOWEVENT_CLOSE); }, Kind::CloseRequest},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,10 +15,38 @@
 #include "platform/Canvas.h"
 #include "platform/Font.h"
 #include "platform/TabularTexts.h"
+#include "platform/TextService.h"
+#include "platform/sdl/CanvasTargets.h"
 
 namespace {
 
 constexpr SDL_Color kMaroon{128, 0, 0, 255};
+
+// The alpha bytes of a rendering, row by row.
+plat::Coverage coverageOf(const SDL_Surface* s)
+{
+    plat::Coverage c{s->w, s->h, {}};
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            c.alpha.push_back(static_cast<Uint8>(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] >> 24));
+    return c;
+}
+
+bool measuredSize(plat::TabularTexts::Face face, const std::string& text, int& w, int& h)
+{
+    return TTF_SizeUTF8(static_cast<TTF_Font*>(const_cast<void*>(face)), text.c_str(), &w, &h) == 0;
+}
+
+// The font renderer's own coverage of a text, as the slots are made from.
+bool renderedCoverage(plat::TabularTexts::Face face, const std::string& text, plat::Coverage& out)
+{
+    SDL_Surface* s = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(const_cast<void*>(face)), text.c_str(), {255, 255, 255, 255});
+    if (!s)
+        return false;
+    out = coverageOf(s);
+    SDL_FreeSurface(s);
+    return true;
+}
 
 class TabularTextsTest : public ::testing::Test {
 protected:
@@ -34,7 +63,7 @@ protected:
         TTF_Quit();
     }
 
-    // Uses a layout until its slots are made: the texts of a few ticks of a clock.
+    // Measures the texts of a few ticks of a clock: enough for their layout to be sized.
     void warmUp(const std::string& format)
     {
         for (int i = 0; i < 40; ++i) {
@@ -48,6 +77,17 @@ protected:
         char buf[32];
         std::snprintf(buf, sizeof buf, format.c_str(), seconds, hundredths);
         return buf;
+    }
+
+    // The text made from its slots, whole; false where it is the font renderer's.
+    bool made(const std::string& text, plat::Coverage& out)
+    {
+        int from = 0, to = INT_MAX;
+        const uint8_t* alpha = texts_.coverage(font_, text, out.width, out.height, from, to);
+        if (!alpha)
+            return false;
+        out.alpha.assign(alpha, alpha + static_cast<size_t>(out.width) * out.height);
+        return true;
     }
 
     // Pixels that differ between two renderings of the same height, each row within its pitch,
@@ -64,7 +104,7 @@ protected:
     }
 
     TTF_Font* font_ = nullptr;
-    plat::TabularTexts texts_;
+    plat::TabularTexts texts_{renderedCoverage, measuredSize};
 };
 
 }
@@ -80,23 +120,29 @@ TEST_F(TabularTextsTest, EveryCaptionOfALevelClockIsTheFontRenderersOwnRendering
             for (int c = 0; c < 100; ++c)
                 all.push_back(caption(format, s, c));
         all.push_back(format[1] == '0' ? "00:01:00.00" : "0:01:00.00");
+        // Sized from the slots' widths before any text of the layout is rendered.
+        int sizedWrong = 0;
         for (const std::string& text : all) {
-            SDL_Surface* made = texts_.render(font_, text, kMaroon);
-            SDL_Surface* want = TTF_RenderUTF8_Blended(font_, text.c_str(), kMaroon);
-            ASSERT_NE(want, nullptr) << TTF_GetError();
             int w = 0, h = 0, measuredW = 0, measuredH = 0;
             TTF_SizeUTF8(font_, text.c_str(), &w, &h);
-            if (made) {
+            ASSERT_TRUE(texts_.measure(font_, text, measuredW, measuredH)) << text;
+            sizedWrong += measuredW != w || measuredH != h;
+        }
+        EXPECT_EQ(sizedWrong, 0) << format;
+        for (const std::string& text : all) {
+            plat::Coverage mine, want;
+            ASSERT_TRUE(renderedCoverage(font_, text, want)) << TTF_GetError();
+            int w = 0, h = 0, measuredW = 0, measuredH = 0;
+            TTF_SizeUTF8(font_, text.c_str(), &w, &h);
+            if (made(text, mine)) {
                 ++composed;
                 ASSERT_TRUE(texts_.measure(font_, text, measuredW, measuredH));
-                if (made->w != want->w || made->h != want->h || measuredW != w || measuredH != h)
-                    ADD_FAILURE() << text << ": " << made->w << " x " << made->h << ", measured " << measuredW << " x "
-                                  << measuredH << ", against " << want->w << " x " << want->h << ++wrongSize;
-                else if (const int n = differing(made, want); n != 0)
-                    ADD_FAILURE() << text << ": " << n << " pixels differ" << ++wrongPixels;
-                SDL_FreeSurface(made);
+                if (mine.width != want.width || mine.height != want.height || measuredW != w || measuredH != h)
+                    ADD_FAILURE() << text << ": " << mine.width << " x " << mine.height << ", measured " << measuredW
+                                  << " x " << measuredH << ", against " << want.width << " x " << want.height << ++wrongSize;
+                else if (mine.alpha != want.alpha)
+                    ADD_FAILURE() << text << ": pixels differ" << ++wrongPixels;
             }
-            SDL_FreeSurface(want);
             if (wrongSize + wrongPixels > 5)
                 return;
         }
@@ -128,20 +174,15 @@ TEST_F(TabularTextsTest, OnlyTextsOfDigitsInALayoutUsedOftenAreMadeFromSlots)
             for (char& ch : text)
                 if (ch >= '0' && ch <= '9')
                     ch = static_cast<char>('0' + (ch - '0' + i) % 10);
-            SDL_Surface* s = texts_.render(font_, text, kMaroon);
+            plat::Coverage mine;
+            const bool composed = made(text, mine);
             if (i < 8) {
-                EXPECT_EQ(s, nullptr) << text << ": a layout seen only a few times is the font renderer's";
+                EXPECT_FALSE(composed) << text << ": a layout seen only a few times is the font renderer's";
             } else if (i >= 20) {
-                EXPECT_EQ(s != nullptr, c.composed) << text;
+                EXPECT_EQ(composed, c.composed) << text;
             }
-            SDL_FreeSurface(s);
         }
     }
-    SDL_Color translucent = kMaroon;
-    translucent.a = 128;
-    SDL_Surface* s = texts_.render(font_, "00:00:41.27", translucent);
-    EXPECT_EQ(s, nullptr) << "the slots are of opaque colours";
-    SDL_FreeSurface(s);
 }
 
 // The canvas blends a composed caption itself: it must give the pixels SDL's blit of the font
@@ -158,19 +199,22 @@ TEST_F(TabularTextsTest, AClockCaptionDrawnFromSlotsIsDrawnAsTheFontRenderersRen
                 static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = static_cast<Uint32>((x * 7 + y) * 2654435761u);
     const std::string text = "00:00:38.57";
     {
-        plat::Canvas canvas(canvasSurface);
+        plat::TextService texts;
+        const auto canvas = plat::canvasOn(canvasSurface, texts);
         for (int i = 0; i < 40; ++i) {  // a clock running for four seconds
             const std::string tick = "00:00:" + std::to_string(50 - i / 10) + "." + std::to_string(i % 10) + "7";
             int w = 0, h = 0;
-            plat::Canvas::measureTextToDraw(tick, font, w, h);
-            canvas.drawText(tick, font, 300, 0);  // off the surface: nothing shows
+            texts.measureToDraw(tick, font, w, h);
+            canvas->drawText(tick, font, 300, 0);  // off the surface: nothing shows
         }
-        EXPECT_TRUE(plat::Canvas::renderAhead(text, font)) << "a caption never rendered waits: it is made from the slots";
         int w = 0, h = 0;
-        plat::Canvas::measureTextToDraw(text, font, w, h);
-        canvas.setClip({0, 0, 200, 36});  // the last rows of the text are clipped away
-        canvas.drawText(text, font, 6, 3);
-        canvas.drawText(text, font, 6, 3 + 100);  // a second area of the same repaint, off the surface
+        texts.measureToDraw(text, font, w, h);
+        EXPECT_EQ(plat::TextSeam::renderingsWaiting(texts), 0u) << "a caption made from its slots is never rendered ahead";
+        const size_t held = plat::TextSeam::textsHeld(*canvas);
+        canvas->setClip({0, 0, 200, 36});  // the last rows of the text are clipped away
+        canvas->drawText(text, font, 6, 3);
+        canvas->drawText(text, font, 6, 3 + 100);  // a second area of the same repaint, off the surface
+        EXPECT_EQ(plat::TextSeam::textsHeld(*canvas), held) << "nor kept once drawn";
     }
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, text.c_str(), kMaroon);
     ASSERT_NE(rendered, nullptr) << TTF_GetError();
@@ -190,17 +234,18 @@ TEST_F(TabularTextsTest, AClockCaptionDrawnFromSlotsIsDrawnAsTheFontRenderersRen
 TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChangedDigits)
 {
     const std::string format = "00:00:%02d.%02d";
-    int left = -1, right = -1;
-    SDL_Surface* first = texts_.render(font_, caption(format, 59, 17), kMaroon);
-    EXPECT_EQ(first, nullptr) << "a layout used once is the font renderer's";
-    SDL_FreeSurface(first);
+    int left = -1, right = -1, width = 0, height = 0;
+    plat::Coverage unused;
+    EXPECT_FALSE(made(caption(format, 59, 17), unused)) << "a layout used once is the font renderer's";
     for (int i = 0; i < 40; ++i)
-        EXPECT_FALSE(texts_.changedColumns(font_, caption(format, 59, 17), caption(format, 59, 7), left, right))
+        EXPECT_FALSE(texts_.changedColumns(font_, caption(format, 59, 17), caption(format, 59, 7), width, height, left, right))
             << "a layout not made yet";
-    SDL_Surface* early = texts_.render(font_, caption(format, 59, 7), kMaroon);
-    EXPECT_EQ(early, nullptr) << "asking where captions differ counts as no use of their layout";
-    SDL_FreeSurface(early);
+    EXPECT_FALSE(made(caption(format, 59, 7), unused)) << "asking where captions differ counts as no use of their layout";
     warmUp(format);
+    // Sized but never drawn: every column of the wider text may differ.
+    ASSERT_TRUE(texts_.changedColumns(font_, "00:00:41.27", "00:00:41.17", width, height, left, right));
+    EXPECT_EQ(std::make_pair(left, right), std::make_pair(0, width));
+    ASSERT_TRUE(made("00:00:41.17", unused)) << "drawn, the layout is made from its slots";
 
     const struct {
         std::string was, now;
@@ -222,13 +267,14 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
     };
     int widthChanges = 0;
     for (const auto& c : cases) {
-        ASSERT_EQ(texts_.changedColumns(font_, c.was, c.now, left, right), c.known) << c.was << " -> " << c.now;
+        ASSERT_EQ(texts_.changedColumns(font_, c.was, c.now, width, height, left, right), c.known) << c.was << " -> " << c.now;
         if (!c.known)
             continue;
         SDL_Surface* was = TTF_RenderUTF8_Blended(font_, c.was.c_str(), kMaroon);
         SDL_Surface* now = TTF_RenderUTF8_Blended(font_, c.now.c_str(), kMaroon);
         ASSERT_TRUE(was && now) << TTF_GetError();
         ASSERT_EQ(was->h, now->h);
+        EXPECT_EQ(std::make_pair(width, height), std::make_pair(now->w, now->h)) << c.now << ": the size it comes with";
         ASSERT_LE(0, left);
         ASSERT_LE(left, right);
         ASSERT_LE(right, std::max(was->w, now->w));

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "../TabularTexts.h"
+#include "../TextService.h"
+#include "Owned.h"
+
+namespace plat {
+
+// The text service's side that canvases draw with: the font renderer's faces and renderings.
+struct TextService::Impl {
+    Impl();
+    ~Impl();
+
+    // The face of a font, opened at its first use; raises EFontError where it cannot be.
+    TTF_Font* face(const Font& font);
+    // A text rendered in a colour: the digits of a clock or a counter from their slots once these
+    // are known, any other text by the font renderer. Null where there is nothing to render.
+    SurfaceHandle render(const std::string& utf8, const Font& font, Color color);
+    // The rendering made ahead for this draw, now the caller's; null where none waits.
+    SurfaceHandle takeWaiting(const std::string& utf8, const Font& font, Color color);
+    // The coverage of a text made from its slots, in its columns [from, to) (see TabularTexts).
+    const uint8_t* composed(const std::string& utf8, const Font& font, int& width, int& height, int& from, int& to);
+
+    void measure(const std::string& utf8, const Font& font, int& width, int& height, bool toDraw);
+
+    // A canvas draws with the service while it lives; renderings are made ahead only then.
+    void canvasMade() { ++canvases; }
+    void canvasGone() { --canvases; }
+
+    int canvases = 0;
+    // The bytes of text asked for by measure, one more for each call (read through TextSeam).
+    size_t measuredBytes = 0;
+
+    // One face per (file, size, bold), read from one mapping of its file.
+    struct Opened {
+        Font font;
+        TTF_Font* ttf;
+    };
+    struct Mapping {
+        void* data = nullptr;
+        size_t size = 0;
+    };
+    bool started = false;
+    std::map<std::string, Mapping> files;
+    std::map<std::tuple<std::string, int, bool>, FontHandle> faces;
+    std::vector<Opened> opened;
+    size_t lastOpened = 0;  // the one asked for last
+
+    // Sizes measured, per font and text.
+    struct SizesInFont {
+        Font font;
+        std::unordered_map<std::string, std::pair<int, int>> sizes;
+    };
+    std::vector<SizesInFont> sizes;
+
+    // Renderings made when their texts were measured, waiting for their draws: the latest few.
+    std::vector<std::pair<std::string, SurfaceHandle>> waiting;
+
+    TabularTexts tabular;
+
+private:
+    TTF_Font* open(const Font& font);
+    Mapping mapped(const std::string& file);
+    std::unordered_map<std::string, std::pair<int, int>>& sizesIn(const Font& font);
+    void remember(std::unordered_map<std::string, std::pair<int, int>>& in, const std::string& utf8, int width, int height);
+};
+
+// The key of a text in a font and a colour, written into key: as a canvas keeps its renderings
+// and the service those made ahead.
+void writeDrawKey(std::string& key, const std::string& utf8, const Font& font, Color color);
+
+}
