@@ -42,6 +42,8 @@ public:
     const HeldClock& clock() const { return clock_; }
     void holdTimers() { clock_.hold(); }
     void releaseTimers() { clock_.release(); }
+    // When the next tick falls due on the backend's clock (-1: none ticks, or the timers are held).
+    int64_t nextDeadline() const;
 
     // Runs fn as an event of whatever loop runs next, after the events already waiting in this
     // queue and before the loop waits again.
@@ -58,8 +60,6 @@ public:
 
 private:
     bool pass(int64_t limitMs);
-    // When the next tick falls due on the backend's clock (-1: none ticks, or the timers are held).
-    int64_t nextDeadline() const;
     void tick(TimerQueue::Member& member, int64_t dueMs) override;
     template <class F>
     void tell(const F& f) const;
