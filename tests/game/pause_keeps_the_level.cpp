@@ -217,9 +217,9 @@ TEST_P(PausingOutsideALevel, DoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PausingOutsideALevel, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kOutsideToggles)),
-                         [](const auto& info) {
-                             std::string name = std::get<0>(info.param) ? "BetweenLevels" : "BeforeTheFirstLevel";
-                             for (const char* c = std::get<1>(info.param).what; *c; ++c)
+                         [](const auto& test) {
+                             std::string name = std::get<0>(test.param) ? "BetweenLevels" : "BeforeTheFirstLevel";
+                             for (const char* c = std::get<1>(test.param).what; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c)))
                                      name += *c;
                              return name;

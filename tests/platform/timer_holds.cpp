@@ -62,11 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"holding again or releasing again changes nothing", true,
                  {{30, hold}, {200, hold}, {530, release}, {560, release}}, {600, 700, 800, 900, 1000}},
         HoldCase{"a new interval while held counts from the hold", true,
-                 {{30, hold}, {100, [](plat::Application&, Timer& t) { t.Interval = 200; }}, {530, release}}, {730, 930}},
+                 {{30, hold}, {100, [](plat::Application&, Timer& timer) { timer.Interval = 200; }}, {530, release}}, {730, 930}},
         HoldCase{"enabled while held ticks one interval after the release", false,
-                 {{30, hold}, {300, [](plat::Application&, Timer& t) { t.Enabled = true; }}, {500, release}}, {600, 700, 800, 900, 1000}},
+                 {{30, hold}, {300, [](plat::Application&, Timer& timer) { timer.Enabled = true; }}, {500, release}}, {600, 700, 800, 900, 1000}},
         HoldCase{"disabled while held stays silent", true,
-                 {{30, hold}, {300, [](plat::Application&, Timer& t) { t.Enabled = false; }}, {500, release}}, {}},
+                 {{30, hold}, {300, [](plat::Application&, Timer& timer) { timer.Enabled = false; }}, {500, release}}, {}},
         HoldCase{"held for ever", true, {{250, hold}}, {100, 200}}),
     NamedByWhat{});
 
