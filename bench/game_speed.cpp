@@ -51,10 +51,10 @@ struct GameRun {
 };
 
 // One whole game of ten levels: the hunter cannot die (many lives), keys come every 20..300 ms,
-// the shop is used between levels.
-GameRun playWholeGame(std::mt19937& rng)
+// the shop is used between levels. The games of a run follow each other in one program, as a
+// player's do: the results window closes and the next game starts from the fresh start screen.
+GameRun playWholeGame(Program& p, std::mt19937& rng)
 {
-    Program p;
     TForm1& f = *p.f1;
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     static const char keys[] = "adswfeADSWFEee";
@@ -146,8 +146,9 @@ int main(int argc, char** argv)
     int64_t virtualMs = 0;
     double cpu = 0;
     std::vector<double> ratios;
+    Program player;
     for (int g = 1; g <= games; ++g) {
-        const GameRun r = playWholeGame(rng);
+        const GameRun r = playWholeGame(player, rng);
         ratios.push_back(r.virtualMs / 1000.0 / r.cpu);
         if (g <= 3)
             std::printf("game %d: %.0f virtual s in %.3f CPU s (%ld events): %.0fx\n", g, r.virtualMs / 1000.0, r.cpu,
