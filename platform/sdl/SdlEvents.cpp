@@ -99,6 +99,8 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out)
         const Key k = keyFor(e.key.keysym);
         if (k == Key::Other)
             return false;  // typed characters come as text input
+        if (k == Key::Pause && e.key.repeat)
+            return false;  // a held Pause key pauses once, not on and off
         out.kind = Event::Kind::KeyDown;
         out.form = formOf(e.key.windowID);
         out.key = k;

@@ -116,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"arrow up", [](uint32_t w) { return key(w, SDLK_UP); }, Kind::KeyDown, 0, 0, plat::Key::Up},
         TranslationCase{"arrow down", [](uint32_t w) { return key(w, SDLK_DOWN); }, Kind::KeyDown, 0, 0, plat::Key::Down},
         TranslationCase{"pause key", [](uint32_t w) { return key(w, SDLK_PAUSE); }, Kind::KeyDown, 0, 0, plat::Key::Pause},
+        TranslationCase{"pause key held",
+                        [](uint32_t w) {
+                            SDL_Event e = key(w, SDLK_PAUSE);
+                            e.key.repeat = 1;
+                            return e;
+                        },
+                        Kind::None},
         TranslationCase{"letter key comes as text only", [](uint32_t w) { return key(w, SDLK_w); }, Kind::None},
         TranslationCase{"ctrl c copies", [](uint32_t w) { return key(w, SDLK_c, KMOD_LCTRL); }, Kind::KeyDown, 0, 0, plat::Key::Copy},
         TranslationCase{"ctrl x cuts", [](uint32_t w) { return key(w, SDLK_x, KMOD_RCTRL); }, Kind::KeyDown, 0, 0, plat::Key::Cut},
