@@ -27,6 +27,12 @@ void TForm1::FormKeyPress(char32_t& key)
     if (key > 0x7F)
         return;
     const char k = upper(key);
+    if (k == 'P') {
+        togglePause();
+        return;
+    }
+    if (paused)
+        return;  // nothing moves while the level stands
     if (k == 'F') {
         weapon = upper(static_cast<unsigned char>(weapon)) == 'M' ? 'L' : 'M';
         return;

@@ -120,6 +120,9 @@ void TForm1::vysledkovalistina()
 
 void TForm1::FormCloseQuery(bool& /*CanClose*/)
 {
+    // A paused level ends as a running one does: the blink goes on past the game over.
+    if (paused)
+        togglePause();
     // The results window's own close button asked for this close; the results were shown already.
     if (!Form2->closedTheGame())
         vysledkovalistina();

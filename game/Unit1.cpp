@@ -16,6 +16,9 @@ TForm1::TForm1(plat::Application& app) : plat::Form(app)
     OnCreate = [this] { FormCreate(); };
     OnKeyPress = [this](char32_t& key) { FormKeyPress(key); };
     OnCloseQuery = [this](bool& CanClose) { FormCloseQuery(CanClose); };
+    OnKeyDown = [this](plat::Key key) { FormKeyDown(key); };
+    OnMouseDown = [this](int x, int y) { FormMouseDown(x, y); };
+    OnDeactivate = [this] { FormDeactivate(); };
 }
 
 void TForm1::FormCreate()

@@ -193,6 +193,16 @@ public:
     // Stops every actor's timer and hides every actor's picture; the blink is left to run.
     void stopAndHide();
 
+    // Pause, arrow keys and the pad's Start (Pause.cpp). While paused every timer stands where it
+    // is, the clock with them, and the keys steer nothing.
+    bool paused = false;
+    Label* PauzaL = nullptr;  // the caption over the meadow, made at the first pause
+    void FormKeyDown(plat::Key key);
+    void FormMouseDown(int x, int y);
+    void FormDeactivate();
+    void togglePause();
+    void showPauseCaption(bool shown);
+
     // Shop (Shop.cpp).
     void enabledKT();
     void SpeedButton2Click();

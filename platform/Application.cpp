@@ -178,6 +178,10 @@ void Application::handle(const Event& e)
         if (e.form)
             e.form->invalidate();
         break;
+    case Event::Kind::Deactivate:
+        if (e.form && e.form->Visible())
+            e.form->handleDeactivate();
+        break;
     case Event::Kind::MouseMove:
     case Event::Kind::None:
         break;

@@ -63,6 +63,13 @@ public:
     TextService& texts() const { return *texts_; }
 
     EventLoop& loop() { return loop_; }
+    // The clock of the timers and of Now(): the backend's, less every hold of the timers.
+    const HeldClock& clock() const { return loop_.clock(); }
+    // Every timer stops where it is and Now() stands still; released, each timer goes on with the
+    // time it had left, and Now() from where it stood. Input is still handled meanwhile.
+    void holdTimers() { loop_.holdTimers(); }
+    void releaseTimers() { loop_.releaseTimers(); }
+    bool timersHeld() const { return loop_.clock().held(); }
     // The loop's own, guarded like any handler: see EventLoop.
     void post(std::function<void()> fn) { loop_.post(std::move(fn)); }
     void runLoop(const std::function<bool()>& done) { loop_.run(done); }

@@ -16,7 +16,9 @@ class Picture;
 
 // An input event in the toolkit's own terms.
 struct Event {
-    enum class Kind { None, MouseDown, MouseUp, MouseMove, Text, KeyDown, CloseRequest, Expose, Quit, Call };
+    // Deactivate: the window lost its player (the keyboard focus left it, it was minimised, or
+    // the pad that played it went away).
+    enum class Kind { None, MouseDown, MouseUp, MouseMove, Text, KeyDown, CloseRequest, Expose, Quit, Call, Deactivate };
     Kind kind = Kind::None;
     Form* form = nullptr;
     int x = 0, y = 0;  // client coordinates

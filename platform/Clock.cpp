@@ -4,6 +4,6 @@
 
 namespace plat {
 
-double Now() { return Application::current().backend().now(); }
+double Now() { return Application::current().clock().now(); }
 
 }

@@ -10,8 +10,14 @@
 namespace plat {
 
 EventLoop::EventLoop(Backend& backend, LoopClient& client)
-    : backend_(backend), client_(client), timers_(backend, backend.groupsNearTicks())
+    : backend_(backend), client_(client), clock_(backend), timers_(clock_, backend.groupsNearTicks())
 {
+}
+
+int64_t EventLoop::nextDeadline() const
+{
+    const int64_t next = timers_.nextDueMs();
+    return next < 0 || clock_.held() ? -1 : clock_.sourceMs(next);
 }
 
 void EventLoop::tick(TimerQueue::Member& member, int64_t dueMs)
@@ -46,7 +52,7 @@ bool EventLoop::pass(int64_t limitMs)
         e.call = std::move(posted_.front());
         posted_.pop_front();
     } else {
-        int64_t deadline = timers_.nextDueMs();
+        int64_t deadline = nextDeadline();
         if (limitMs >= 0 && (deadline < 0 || deadline > limitMs))
             deadline = limitMs;
         got = backend_.waitEvent(e, deadline);
@@ -55,7 +61,8 @@ bool EventLoop::pass(int64_t limitMs)
         tell([&](LoopObserver& o) { o.eventTaken(e); });
         client_.handle(e);
     }
-    timers_.deliver(*this);
+    if (!clock_.held())
+        timers_.deliver(*this);
     client_.repaint();
     return got;
 }
@@ -77,7 +84,7 @@ void EventLoop::runUntil(int64_t untilMs)
         if (got)
             continue;
         const int64_t now = backend_.monotonicMs();
-        const int64_t next = timers_.nextDueMs();
+        const int64_t next = nextDeadline();
         if (now >= untilMs && (next < 0 || next > now))
             break;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "HeldClock.h"
 #include "TimerQueue.h"
 
 namespace plat {
@@ -37,6 +38,12 @@ public:
 
     // The ticking timers. Every member of this queue is a Timer.
     TimerQueue& timers() { return timers_; }
+    // The timers count on the backend's clock less every hold: while held, nothing falls due.
+    const HeldClock& clock() const { return clock_; }
+    void holdTimers() { clock_.hold(); }
+    void releaseTimers() { clock_.release(); }
+    // When the next tick falls due on the backend's clock (-1: none ticks, or the timers are held).
+    int64_t nextDeadline() const;
 
     // Runs fn as an event of whatever loop runs next, after the events already waiting in this
     // queue and before the loop waits again.
@@ -59,6 +66,7 @@ private:
 
     Backend& backend_;
     LoopClient& client_;
+    HeldClock clock_;
     TimerQueue timers_;
     std::deque<std::function<void()>> posted_;
     std::vector<LoopObserver*> observers_;

@@ -280,6 +280,8 @@ void Form::paintDamage(Canvas& canvas)
 
 void Form::handleMouseDown(int x, int y)
 {
+    if (OnMouseDown)
+        app_->guard([&] { OnMouseDown(x, y); });
     Control* c = controlAt(x, y);
     // The topmost control takes the press; a disabled one swallows it.
     if (!c || !c->Enabled)
@@ -319,6 +321,8 @@ void Form::handleKey(Key key)
         app_->guard([&] { focused_->keyDown(key); });
         return;
     }
+    if (OnKeyDown)
+        app_->guard([&] { OnKeyDown(key); });
     // Without a focused control the keys that type a control character reach the key press.
     char32_t ch = 0;
     switch (key) {
@@ -330,6 +334,12 @@ void Form::handleKey(Key key)
     }
     if (OnKeyPress)
         app_->guard([&] { OnKeyPress(ch); });
+}
+
+void Form::handleDeactivate()
+{
+    if (OnDeactivate)
+        app_->guard(OnDeactivate);
 }
 
 }

@@ -38,6 +38,14 @@ public:
     std::function<void()> OnShow;
     // The typed character, after keyboard layout and shift; assigning 0 swallows it.
     std::function<void(char32_t& key)> OnKeyPress;
+    // A key that types no character, while no control has the focus; it comes before the key press
+    // of the control characters that Backspace, Tab, Enter and Escape type.
+    std::function<void(Key key)> OnKeyDown;
+    // A press anywhere in the client area, before the control under it takes it.
+    std::function<void(int x, int y)> OnMouseDown;
+    // The window lost its player: the keyboard focus left it, it was minimised, or the pad that
+    // played it went away.
+    std::function<void()> OnDeactivate;
     // Runs before the window closes; CanClose comes in true.
     std::function<void(bool& CanClose)> OnCloseQuery;
 
@@ -89,6 +97,7 @@ public:
     void handleMouseUp(int x, int y);
     void handleText(const std::string& utf8);
     void handleKey(Key key);
+    void handleDeactivate();
 
     // The backend's window, once the form has one.
     BackendWindow* window() const { return window_.get(); }

@@ -65,7 +65,8 @@ void Randomize()
     // handler. The old state's next draw is mixed in, so a loop that re-seeds until a draw fits
     // (the hunter's placement) still moves on, and a run stays repeatable.
     const uint64_t moved = static_cast<uint64_t>(app.random().next(0x7FFFFFFF));
-    app.random().seed(static_cast<uint64_t>(app.backend().counterNs()) ^ (moved << 24));
+    // The counter less the holds of the timers: a game paused for a while re-seeds as it would have.
+    app.random().seed(static_cast<uint64_t>(app.backend().counterNs() - app.clock().behindNs()) ^ (moved << 24));
 }
 
 }

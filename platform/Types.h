@@ -70,8 +70,9 @@ inline void subtract(const Rect& r, const Rect& hole, std::vector<Rect>& out)
 
 // Keys that are not typed characters; typed characters arrive as text.
 // Copy, Cut, Paste, Undo and SelectAll are the edit box's chords (Ctrl+C, Ctrl+X, Ctrl+V or
-// Shift+Insert, Ctrl+Z, Ctrl+A), as the backend reads them.
-enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, Copy, Cut, Paste, Undo, SelectAll, Other };
+// Shift+Insert, Ctrl+Z, Ctrl+A), as the backend reads them. Start is a pad's button that no
+// keyboard has.
+enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, Copy, Cut, Paste, Undo, SelectAll, Up, Down, Pause, Start, Other };
 
 // An RGB picture of a rendered form, row by row, 3 bytes a pixel.
 struct RgbImage {

@@ -108,6 +108,12 @@ void Headless::closeViaFrame(Form& form)
     app_->processPending();
 }
 
+void Headless::deactivate(Form& form)
+{
+    backendOf(*app_).push(input(Event::Kind::Deactivate, form));
+    app_->processPending();
+}
+
 void Headless::resizeByUser(Form& form, int width, int height)
 {
     static_cast<HeadlessWindow&>(form.ensureWindow()).resizeByUser(width, height);

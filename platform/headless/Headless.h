@@ -53,6 +53,8 @@ public:
     void mouseDown(Form& form, int x, int y);
     void mouseUp(Form& form, int x, int y);
     void closeViaFrame(Form& form);  // the window manager's close button
+    // The window loses its player: the focus leaves it, it is minimised, or its pad is unplugged.
+    void deactivate(Form& form);
     // The user drags the window's frame to this client size: the window takes it and, as on the
     // window backend, the form's ClientWidth and ClientHeight follow.
     void resizeByUser(Form& form, int width, int height);

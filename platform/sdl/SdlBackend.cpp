@@ -117,6 +117,7 @@ SdlBackend::SdlBackend()
             throw Exception(std::string("cannot open a window: ") + SDL_GetError());
         sleepUntil(monotonicNs() + kRetryStepNs);
     }
+    pads_ = std::make_unique<SdlGamepad>();
     gpu_ = wantGpu();
     if (const char* given = std::getenv("LOVEC_SCALE"); given && std::atoi(given) > 0) {
         desktopScale_ = std::atoi(given);
@@ -130,6 +131,7 @@ SdlBackend::SdlBackend()
 SdlBackend::~SdlBackend()
 {
     icon_.reset();
+    pads_.reset();
     SDL_Quit();
 }
 
@@ -209,7 +211,37 @@ void SdlBackend::windowGone(SdlWindow& window)
     events_.remove(window);
 }
 
+bool SdlBackend::translate(const SDL_Event& e, Event& out)
+{
+    if (events_.translate(e, out))
+        return true;
+    // The pads play the first window, the game's.
+    Form* first = events_.windows().empty() ? nullptr : &events_.windows().front()->form();
+    return pads_->translate(e, first, out);
+}
+
+// The pads are read on a clock of their own between the waits for the windows.
 bool SdlBackend::waitEvent(Event& event, int64_t deadlineMs)
+{
+    for (;;) {
+        const int64_t padNs = pads_->nextReadNs();
+        int64_t untilMs = deadlineMs;
+        if (padNs >= 0 && (untilMs < 0 || padNs / 1000000 + 1 < untilMs))
+            untilMs = padNs / 1000000 + 1;
+        if (waitWindows(event, untilMs))
+            return true;
+        if (untilMs < 0)
+            return false;
+        if (padNs >= 0 && counterNs() >= padNs)
+            pads_->read(counterNs());
+        // A pad's every move comes twice, as a joystick's event and as a pad's: what the toolkit
+        // has no use for never ends the wait while more is queued.
+        if (deadlineMs >= 0 && counterNs() >= deadlineMs * 1000000 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return false;
+    }
+}
+
+bool SdlBackend::waitWindows(Event& event, int64_t deadlineMs)
 {
     if (!x11Looked_) {
         for (SdlWindow* w : events_.windows())
@@ -230,7 +262,7 @@ bool SdlBackend::waitOnX11(Event& event, int64_t deadlineMs)
     for (;;) {
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
-            if (events_.translate(e, event))
+            if (translate(e, event))
                 return true;
         if (x11_.queued()) {
             pump(true);
@@ -290,7 +322,7 @@ bool SdlBackend::waitInSdl(Event& event, int64_t deadlineMs)
                 return false;
             continue;  // woke early: wait for the rest
         }
-        if (events_.translate(e, event))
+        if (translate(e, event))
             return true;
         if (deadlineMs >= 0 && counterNs() >= deadlineMs * 1000000)
             return false;

@@ -5,6 +5,7 @@
 
 #include "../Backend.h"
 #include "SdlEvents.h"
+#include "SdlGamepad.h"
 #include "X11Wait.h"
 
 struct SDL_Surface;
@@ -49,6 +50,7 @@ public:
     const SdlEvents& events() const { return events_; }
 
 private:
+    bool waitWindows(Event& event, int64_t deadlineMs);
     bool waitOnX11(Event& event, int64_t deadlineMs);
     bool waitInSdl(Event& event, int64_t deadlineMs);
     void pump(bool input);
@@ -65,6 +67,9 @@ private:
     std::unique_ptr<SDL_Surface, FreeSurface> icon_;
     std::vector<SdlWindow*> shown_;  // the shown windows, the latest shown last
     SdlEvents events_;
+    std::unique_ptr<SdlGamepad> pads_;  // made after the video, gone before SDL ends
+    // A pad's event or a window's, for the toolkit.
+    bool translate(const SDL_Event& e, Event& out);
     X11Wait x11_;
     bool x11Looked_ = false;  // whether a window has told the connection (or that there is none)
     static constexpr int64_t kSdlFollowUpNs = 250000000;  // past the 200 ms SDL holds a focus change back

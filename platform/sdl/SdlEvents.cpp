@@ -36,6 +36,9 @@ Key keyFor(const SDL_Keysym& key)
     case SDLK_DELETE: return Key::Delete;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_PAUSE: return Key::Pause;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
     case SDLK_RETURN:
@@ -96,6 +99,8 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out)
         const Key k = keyFor(e.key.keysym);
         if (k == Key::Other)
             return false;  // typed characters come as text input
+        if (k == Key::Pause && e.key.repeat)
+            return false;  // a held Pause key pauses once, not on and off
         out.kind = Event::Kind::KeyDown;
         out.form = formOf(e.key.windowID);
         out.key = k;
@@ -113,6 +118,10 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out)
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             w->resized(e.window.data1, e.window.data2);
             out.kind = Event::Kind::Expose;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.kind = Event::Kind::Deactivate;
             return true;
         case SDL_WINDOWEVENT_MOVED:
             w->moved(e.window.data1, e.window.data2);

@@ -113,6 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"backspace", [](uint32_t w) { return key(w, SDLK_BACKSPACE); }, Kind::KeyDown, 0, 0, plat::Key::Backspace},
         TranslationCase{"keypad enter", [](uint32_t w) { return key(w, SDLK_KP_ENTER); }, Kind::KeyDown, 0, 0, plat::Key::Enter},
         TranslationCase{"escape", [](uint32_t w) { return key(w, SDLK_ESCAPE); }, Kind::KeyDown, 0, 0, plat::Key::Escape},
+        TranslationCase{"arrow up", [](uint32_t w) { return key(w, SDLK_UP); }, Kind::KeyDown, 0, 0, plat::Key::Up},
+        TranslationCase{"arrow down", [](uint32_t w) { return key(w, SDLK_DOWN); }, Kind::KeyDown, 0, 0, plat::Key::Down},
+        TranslationCase{"pause key", [](uint32_t w) { return key(w, SDLK_PAUSE); }, Kind::KeyDown, 0, 0, plat::Key::Pause},
+        TranslationCase{"pause key held",
+                        [](uint32_t w) {
+                            SDL_Event e = key(w, SDLK_PAUSE);
+                            e.key.repeat = 1;
+                            return e;
+                        },
+                        Kind::None},
         TranslationCase{"letter key comes as text only", [](uint32_t w) { return key(w, SDLK_w); }, Kind::None},
         TranslationCase{"ctrl c copies", [](uint32_t w) { return key(w, SDLK_c, KMOD_LCTRL); }, Kind::KeyDown, 0, 0, plat::Key::Copy},
         TranslationCase{"ctrl x cuts", [](uint32_t w) { return key(w, SDLK_x, KMOD_RCTRL); }, Kind::KeyDown, 0, 0, plat::Key::Cut},
@@ -122,12 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"ctrl a selects all", [](uint32_t w) { return key(w, SDLK_a, KMOD_LCTRL); }, Kind::KeyDown, 0, 0, plat::Key::SelectAll},
         TranslationCase{"ctrl alt c is a typed character", [](uint32_t w) { return key(w, SDLK_c, KMOD_LCTRL | KMOD_RALT); }, Kind::None},
         TranslationCase{"shift delete cuts", [](uint32_t w) { return key(w, SDLK_DELETE, KMOD_LSHIFT); }, Kind::KeyDown, 0, 0, plat::Key::Cut},
-        TranslationCase{"F11 never reaches the form", [](uint32_t w) { return key(w, SDLK_F11); }, Kind::None},
+        // Only the repaint of the window it made fullscreen.
+        TranslationCase{"F11 never reaches the form", [](uint32_t w) { return key(w, SDLK_F11); }, Kind::Expose},
         TranslationCase{"close button", [](uint32_t w) { return windowEvent(w, SDL_WINDOWEVENT_CLOSE); }, Kind::CloseRequest},
         TranslationCase{"exposed", [](uint32_t w) { return windowEvent(w, SDL_WINDOWEVENT_EXPOSED); }, Kind::Expose},
         TranslationCase{"restored", [](uint32_t w) { return windowEvent(w, SDL_WINDOWEVENT_RESTORED); }, Kind::Expose},
         TranslationCase{"focus gained", [](uint32_t w) { return windowEvent(w, SDL_WINDOWEVENT_FOCUS_GAINED); }, Kind::None},
-        TranslationCase{"focus lost", [](uint32_t w) { return windowEvent(w, SDL_WINDOWEVENT_FOCUS_LOST); }, Kind::None},
+        TranslationCase{"focus lost", [](uint32_t w) { return windowEvent(w, SDL_WINDOWEVENT_FOCUS_LOST); }, Kind::Deactivate},
+        TranslationCase{"minimised", [](uint32_t w) { return windowEvent(w, SDL_WINDOWEVENT_MINIMIZED); }, Kind::Deactivate},
         TranslationCase{"press in a stranger's window", [](uint32_t) { return button(kStranger, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONDOWN, 1, 1); }, Kind::None},
         TranslationCase{"key in a stranger's window", [](uint32_t) { return key(kStranger, SDLK_RETURN); }, Kind::None},
         TranslationCase{"text in a stranger's window", [](uint32_t) { return text(kStranger, "a"); }, Kind::None},
