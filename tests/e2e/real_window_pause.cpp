@@ -86,7 +86,9 @@ protected:
     }
     void startTheLevel()
     {
-        x.xdotool("key p");  // no level runs yet: nothing pauses
+        // Many lives: a level that runs on while a condition is awaited must not end the game,
+        // whose results window would wait for a player.
+        game->lives = 100000;
         game->SpeedButton1->Click();
         ASSERT_TRUE(game->CasT->Enabled);
         ASSERT_FALSE(game->paused);
@@ -125,7 +127,8 @@ TEST_F(RealWindowPause, MinimisingPauses)
     startTheLevel();
     x.xdotool("windowminimize " + std::to_string(form1));
     EXPECT_TRUE(until([&] { return game->paused; }));
-    x.xdotool("windowactivate --sync " + std::to_string(form1));
+    // xdotool's own --sync would wait without end where the window manager is slow to map it.
+    x.xdotool("windowactivate " + std::to_string(form1));
     ASSERT_TRUE(until([&] { return x.focused() == form1; }));
     EXPECT_TRUE(game->paused) << "coming back does not resume";
 }
