@@ -52,20 +52,18 @@ Event input(Event::Kind kind, Form& form)
 
 void Headless::typeText(Form& form, const std::string& utf8)
 {
+    const auto push = [&](std::string character) {
+        Event e = input(Event::Kind::Text, form);
+        e.text = std::move(character);
+        backendOf(*app_).push(std::move(e));
+    };
     // Most texts typed are keys of the game: a character below 0x80 is its own byte.
-    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        for (char c : utf8) {
-            Event e = input(Event::Kind::Text, form);
-            e.text.assign(1, c);
-            backendOf(*app_).push(std::move(e));
-        }
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (char c : utf8)
+            push(std::string(1, c));
     } else {
-        for (char32_t c : utf8Decode(utf8)) {
-            Event e = input(Event::Kind::Text, form);
-            e.text = utf8Encode(std::u32string(1, c));
-            backendOf(*app_).push(std::move(e));
-        }
+        for (char32_t c : utf8Decode(utf8))
+            push(utf8Encode(std::u32string(1, c)));
     }
     app_->processPending();
 }
