@@ -386,6 +386,8 @@ bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& 
             return false;
         differ = true;
         widened = widened || layout.widens[static_cast<size_t>(k)];
+        if (!ready)
+            return true;  // every column may differ: the slots' columns are not known yet
         for (const char d : {b, c})
             if (const Slot& slot = layout.slots[static_cast<size_t>(k)][d - '0']; slot.left < slot.right) {
                 from = std::min(from, slot.left);
