@@ -61,10 +61,12 @@ void TForm1::LVTTimer()
     for (Image* p : pictures)
         p->Visible = p == shown;
 
-    for (int k = 1; k <= meadow::squirrelCount; ++k)
-        provereninakillV(squirrel(k));
-    for (int k = 1; k <= meadow::quiverSize; ++k)
-        vzitisipu(arrowSlot(k));
+    // The groups in the game's numbering 1..5, straight from where they are kept: this runs every
+    // step of the hunter.
+    for (const Squirrel& s : squirrels_)
+        provereninakillV(s);
+    for (const ArrowSlot& slot : arrowSlots_)
+        vzitisipu(slot);
     provereninakillL(Strom11, Strom21, Strom31, Strom41, Strom51);
 }
 

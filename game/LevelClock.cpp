@@ -15,13 +15,13 @@ std::string clockText(double r)
     const int64_t hundredthsLeft = static_cast<int64_t>(r * 24 * 3600 * 100);
     const int64_t h = hundredthsLeft % 100;
     std::string text = plat::formatTimeOfDay(r);
-    text += '.';
     // Written digit by digit while time is left: the same two digits as the padded number.
     if (h >= 0) {
-        text += static_cast<char>('0' + h / 10);
-        text += static_cast<char>('0' + h % 10);
+        const char tail[] = {'.', static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10)};
+        text.append(tail, sizeof tail);
         return text;
     }
+    text += '.';
     std::string hundredths = plat::IntToStr(h);
     if (plat::utf8Length(hundredths) < 2)
         hundredths = "0" + hundredths;

@@ -29,6 +29,17 @@ public:
             hook_(old, value_);
         return *this;
     }
+    // A value made for the assignment (a clock's caption) is moved in, not copied.
+    Property& operator=(T&& v)
+    {
+        if (v == value_)
+            return *this;
+        T old = std::move(value_);
+        value_ = std::move(v);
+        if (hook_)
+            hook_(old, value_);
+        return *this;
+    }
     Property& operator=(const Property& other) { return *this = other.get(); }
 
     template <class U>

@@ -1,6 +1,7 @@
 #include "TabularTexts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -93,6 +94,35 @@ bool shaped(const std::string& pattern, const std::string& utf8, std::string& di
     return true;
 }
 
+// Calls at(i) for each place i where two texts of one length differ, eight characters at a time
+// (the last eight may overlap the ones before: at is called again for a place, never left out);
+// false as soon as at refuses one.
+template <class At>
+bool forEachDifference(const std::string& a, const std::string& b, At at)
+{
+    const size_t n = a.size();
+    if (n < 8 || std::endian::native != std::endian::little) {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i] && !at(i))
+                return false;
+        return true;
+    }
+    for (size_t start = 0; start < n; start += 8) {
+        const size_t from = std::min(start, n - 8);
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a.data() + from, 8);
+        std::memcpy(&y, b.data() + from, 8);
+        // Little-endian: the lowest set bit lies in the first differing character.
+        for (uint64_t d = x ^ y; d != 0;) {
+            const unsigned byte = static_cast<unsigned>(std::countr_zero(d)) / 8;
+            d &= ~(uint64_t{0xFF} << (byte * 8));
+            if (!at(from + byte))
+                return false;
+        }
+    }
+    return true;
+}
+
 }
 
 TabularTexts::TabularTexts(Renderer render, Measurer measure) : render_(std::move(render)), measure_(std::move(measure)) {}
@@ -159,13 +189,19 @@ bool TabularTexts::size(Face font, const std::string& pattern, Layout& layout)
         }
     }
     layout.slotPlace.clear();
+    layout.slotAt.assign(pattern.size(), -1);
     for (size_t i = 0; i < pattern.size(); ++i)
-        if (pattern[i] == kSlot)
+        if (pattern[i] == kSlot) {
+            layout.slotAt[i] = static_cast<int>(layout.slotPlace.size());
             layout.slotPlace.push_back(i);
+        }
     layout.widening.clear();
+    layout.widens.assign(n, 0);
     for (size_t k = 0; k < n; ++k)
-        if (std::any_of(layout.slots[k].begin(), layout.slots[k].end(), [&](const Slot& d) { return d.width > layout.baseWidth; }))
+        if (std::any_of(layout.slots[k].begin(), layout.slots[k].end(), [&](const Slot& d) { return d.width > layout.baseWidth; })) {
             layout.widening.push_back(k);
+            layout.widens[k] = 1;
+        }
     const auto sizedRight = [&](const std::string& digits) {
         int w = 0, h = 0;
         return measure_(font, spelled(pattern, digits), w, h) && w == widthOf(layout, digits) && h == layout.height;
@@ -309,12 +345,16 @@ bool TabularTexts::measure(Face font, const std::string& utf8, int& width, int& 
 bool TabularTexts::changedColumns(Face font, const std::string& was, const std::string& now, int& width, int& height,
                                   int& left, int& right)
 {
-    // Most often the same clock's caption as the last time.
-    if (last_ && last_->first.first == font && compare(*last_, was, now, width, height, left, right))
+    // Most often the same clock's caption as the last time: first the layout compared last, then
+    // the one asked for last. Only one layout of a font can take both texts, so the order of the
+    // tries does not change the answer.
+    if (compared_ && compared_->first.first == font && compare(*compared_, was, now, width, height, left, right))
+        return true;
+    if (last_ && last_ != compared_ && last_->first.first == font && compare(*last_, was, now, width, height, left, right))
         return true;
     std::string digits;
     const Layouts::value_type* entry = entryOf(font, now, digits, false);
-    return entry && compare(*entry, was, now, width, height, left, right);
+    return entry && entry != compared_ && entry != last_ && compare(*entry, was, now, width, height, left, right);
 }
 
 bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,
@@ -323,26 +363,43 @@ bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& 
     const std::string& pattern = entry.first.second;
     const Layout& layout = entry.second;
     const bool ready = layout.state == Layout::State::Ready;
-    if ((!ready && layout.state != Layout::State::Sized) || was.size() != pattern.size() || now.size() != pattern.size())
+    const size_t n = pattern.size();
+    if ((!ready && layout.state != Layout::State::Sized) || was.size() != n || now.size() != n)
         return false;
-    const auto fits = [&](size_t i, char c) { return pattern[i] == kSlot ? c >= '0' && c <= '9' : c == pattern[i]; };
-    // A clock's caption was the last one compared for now: only the characters that changed are
-    // looked at.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    // A clock's caption was the last one compared for now, so it is known to be of the layout:
+    // only the characters that changed are looked at.
     const bool wasKnown = &entry == compared_ && was == comparedText_;
-    bool differ = false;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char b = was[i], c = now[i];
-        if (b == c) {
-            if (!wasKnown && !fits(i, c))
+    if (!wasKnown)
+        for (size_t i = 0; i < n; ++i)
+            if (pattern[i] == kSlot ? !digit(was[i]) || !digit(now[i]) : was[i] != pattern[i] || now[i] != pattern[i])
                 return false;
-            continue;
-        }
-        if (!fits(i, b) || !fits(i, c) || pattern[i] != kSlot)
+    // Outside its columns a slot's rendering is the separators', so a column that no changed slot
+    // covers is made of the same coverage in both texts: the columns are those of the slots whose
+    // digits differ, both digits'.
+    bool differ = false, widened = !wasKnown;
+    int from = std::numeric_limits<int>::max(), to = 0;
+    const auto changed = [&](size_t i) {
+        const char b = was[i], c = now[i];
+        const int k = layout.slotAt[i];
+        if (k < 0 || !digit(b) || !digit(c))
             return false;
         differ = true;
-    }
+        widened = widened || layout.widens[static_cast<size_t>(k)];
+        if (!ready)
+            return true;  // every column may differ: the slots' columns are not known yet
+        for (const char d : {b, c})
+            if (const Slot& slot = layout.slots[static_cast<size_t>(k)][d - '0']; slot.left < slot.right) {
+                from = std::min(from, slot.left);
+                to = std::max(to, slot.right);
+            }
+        return true;
+    };
+    if (!forEachDifference(was, now, changed))
+        return false;
+    // Only a slot that can widen a text changes its width.
     const int wasWidth = wasKnown ? comparedWidth_ : widthOfText(layout, was);
-    const int nowWidth = widthOfText(layout, now);
+    const int nowWidth = widened ? widthOfText(layout, now) : wasWidth;
     compared_ = &entry;
     comparedText_ = now;
     comparedWidth_ = nowWidth;
@@ -356,21 +413,11 @@ bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& 
         right = std::max(wasWidth, nowWidth);
         return true;
     }
-    // Outside its columns a slot's rendering is the separators', so a column that no changed slot
-    // covers is made of the same coverage in both texts: the columns are those of the slots whose
-    // digits differ, both digits'. Where one text is the wider (a last digit of another width),
-    // its columns past the narrower one's end differ too.
-    int from = wasWidth != nowWidth ? std::min(wasWidth, nowWidth) : std::numeric_limits<int>::max();
-    int to = wasWidth != nowWidth ? std::max(wasWidth, nowWidth) : 0;
-    for (size_t k = 0; k < layout.slotPlace.size(); ++k) {
-        const size_t i = layout.slotPlace[k];
-        if (was[i] == now[i])
-            continue;
-        for (const char d : {was[i], now[i]})
-            if (const Slot& slot = layout.slots[k][d - '0']; slot.left < slot.right) {
-                from = std::min(from, slot.left);
-                to = std::max(to, slot.right);
-            }
+    // Where one text is the wider (a last digit of another width), its columns past the narrower
+    // one's end differ too.
+    if (wasWidth != nowWidth) {
+        from = std::min(from, std::min(wasWidth, nowWidth));
+        to = std::max(to, std::max(wasWidth, nowWidth));
     }
     if (from < to) {
         left = from;

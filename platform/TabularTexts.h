@@ -69,6 +69,10 @@ private:
         // separators: only those can widen a text.
         std::vector<size_t> slotPlace;
         std::vector<size_t> widening;
+        // For each character of a text, its slot, or -1 on a separator; for each slot, whether it
+        // is one of those that can widen a text. A caption change is read from these alone.
+        std::vector<int> slotAt;
+        std::vector<char> widens;
     };
 
     using Layouts = std::map<std::pair<Face, std::string>, Layout>;

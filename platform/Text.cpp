@@ -78,6 +78,9 @@ size_t utf8Step(const unsigned char* s, size_t i, size_t n, char32_t& cp)
 
 std::u32string utf8Decode(const std::string& text)
 {
+    // A key typed is most often one character below 0x80, which is its own code point.
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+        return std::u32string(1, static_cast<char32_t>(text[0]));
     std::u32string out;
     out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());

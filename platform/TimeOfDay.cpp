@@ -123,7 +123,8 @@ TimeStrings fromLocale()
     return t;
 }
 
-TimeStrings& strings()
+// Inlined where it is asked: the level clock formats the time ten times a second.
+[[gnu::always_inline]] inline TimeStrings& strings()
 {
     static TimeStrings s = fromLocale();
     return s;

@@ -1,5 +1,7 @@
 #include "Headless.h"
 
+#include <algorithm>
+
 #include "../Control.h"
 #include "../Form.h"
 #include "../Text.h"
@@ -50,10 +52,18 @@ Event input(Event::Kind kind, Form& form)
 
 void Headless::typeText(Form& form, const std::string& utf8)
 {
-    for (char32_t c : utf8Decode(utf8)) {
+    const auto push = [&](std::string character) {
         Event e = input(Event::Kind::Text, form);
-        e.text = utf8Encode(std::u32string(1, c));
+        e.text = std::move(character);
         backendOf(*app_).push(std::move(e));
+    };
+    // Most texts typed are keys of the game: a character below 0x80 is its own byte.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (char c : utf8)
+            push(std::string(1, c));
+    } else {
+        for (char32_t c : utf8Decode(utf8))
+            push(utf8Encode(std::u32string(1, c)));
     }
     app_->processPending();
 }

@@ -262,6 +262,8 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
         {"00:00:57.29", "00:00:57.20", true, true},
         {"00:00:57.20", "00:00:57.09", true},
         {"00:00:41.27", "0:00:41.27", false},  // another layout
+        {"00:00:41.27", "00:00-41.27", false},  // a separator changed, in the middle of the caption
+        {"00:00:41.27", "00:00:41:27", false},  // and near its end
         {"00:00:41.27", "Konec", false},
         {"Konec", "00:00:41.27", false},
     };
