@@ -4,6 +4,7 @@
 
 #include "../Form.h"
 #include "SdlWindow.h"
+#include "X11Handles.h"
 
 namespace plat {
 
@@ -62,12 +63,22 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) const
         w->toClient(out.x, out.y);
         return true;
     }
-    case SDL_TEXTINPUT:
+    case SDL_TEXTINPUT: {
+        SdlWindow* w = window(e.text.windowID);
+        if (!w || w->swallowText())
+            return false;
         out.kind = Event::Kind::Text;
-        out.form = formOf(e.text.windowID);
+        out.form = &w->form();
         out.text = e.text.text;
-        return out.form != nullptr;
+        return true;
+    }
+    case SDL_KEYUP:
+        if (SdlWindow* w = window(e.key.windowID))
+            w->heldFromBefore(e.key.keysym.scancode, false);
+        return false;
     case SDL_KEYDOWN: {
+        if (SdlWindow* w = window(e.key.windowID); w && w->heldFromBefore(e.key.keysym.scancode, true))
+            return false;  // held since before the window had the keyboard, and its repeat
         if (e.key.keysym.sym == SDLK_F11) {
             if (SdlWindow* w = window(e.key.windowID); w && !e.key.repeat)
                 w->toggleFullscreen();
@@ -97,6 +108,9 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) const
         case SDL_WINDOWEVENT_MOVED:
             w->moved(e.window.data1, e.window.data2);
             return false;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            w->keyboardGained();
+            return false;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -117,6 +131,19 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) const
         out.kind = Event::Kind::Expose;
         out.form = &windows_.front()->form();
         return true;
+    case SDL_SYSWMEVENT: {
+        // Destroyed by another client: the form is closed as through its frame, and the window
+        // is never touched again.
+        const unsigned long gone = e.syswm.msg ? X11Handles::destroyedWindow(*e.syswm.msg) : 0;
+        for (SdlWindow* w : windows_)
+            if (gone && w->created() && X11Handles::of(w->sdlWindow()).window == gone) {
+                w->lost();
+                out.kind = Event::Kind::CloseRequest;
+                out.form = &w->form();
+                return true;
+            }
+        return false;
+    }
     case SDL_QUIT:
         out.kind = Event::Kind::Quit;
         return true;
