@@ -126,3 +126,27 @@ bool startScreenDrawn(const plat::RgbImage& shot)
 {
     return countNear(shot, {0, 0, 600, 500}, kMeadow, 0) > 600u * 500 / 2 && countNear(shot, {640, 20, 250, 320}, kMaroon, 40) > 200u;
 }
+
+std::optional<std::pair<int, int>> findFrame(const plat::RgbImage& shot, const plat::RgbImage& frame, int factor)
+{
+    const int w = frame.width * factor, h = frame.height * factor;
+    if (frame.width == 0 || shot.width < w || shot.height < h)
+        return std::nullopt;
+    // A few pixels spread over the frame rule out almost every place at once; the rest is
+    // compared where they all match.
+    std::vector<std::pair<int, int>> probes;
+    for (int i = 0; i < 64; ++i)
+        probes.push_back({(i * 7919) % frame.width, (i * 104729) % frame.height});
+    for (int top = 0; top + h <= shot.height; ++top)
+        for (int left = 0; left + w <= shot.width; ++left) {
+            bool all = true;
+            for (auto [x, y] : probes)
+                if (!(shot.pixel(left + x * factor, top + y * factor) == frame.pixel(x, y))) {
+                    all = false;
+                    break;
+                }
+            if (all && shrinkBlocks(crop(shot, {left, top, w, h}), factor).rgb == frame.rgb)
+                return std::pair{left, top};
+        }
+    return std::nullopt;
+}

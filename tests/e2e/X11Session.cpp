@@ -46,20 +46,37 @@ unsigned long X11Session::findWindow(unsigned long root, const std::string& titl
     unsigned long found = 0;
     for (unsigned int i = 0; i < n && !found; ++i) {
         XWindowAttributes a;
-        char* name = nullptr;
-        if (XGetWindowAttributes(dpy(display_), children[i], &a) && a.map_state == IsViewable &&
-            XFetchName(dpy(display_), children[i], &name) && name) {
-            if (title == name)
-                found = children[i];
-        }
-        if (name)
-            XFree(name);
+        if (XGetWindowAttributes(dpy(display_), children[i], &a) && a.map_state == IsViewable && title == windowTitle(children[i]))
+            found = children[i];
         if (!found)
             found = findWindow(children[i], title);
     }
     if (children)
         XFree(children);
     return found;
+}
+
+std::string X11Session::windowTitle(unsigned long window)
+{
+    // The UTF-8 title where a client sets one, else the plain one.
+    std::string title;
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom netName = XInternAtom(dpy(display_), "_NET_WM_NAME", False);
+    if (XGetWindowProperty(dpy(display_), window, netName, 0, 256, False, AnyPropertyType, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && format == 8)
+        title.assign(reinterpret_cast<const char*>(data), items);
+    if (data)
+        XFree(data);
+    char* name = nullptr;
+    if (title.empty() && XFetchName(dpy(display_), window, &name) && name)
+        title = name;
+    if (name)
+        XFree(name);
+    return title;
 }
 
 unsigned long X11Session::window(const std::string& title)

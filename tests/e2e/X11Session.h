@@ -46,6 +46,7 @@ public:
     int xdotool(const std::string& args);
 
 private:
+    std::string windowTitle(unsigned long window);
     unsigned long findWindow(unsigned long root, const std::string& title);
     PrivateXServer server_;
     void* display_ = nullptr;

@@ -193,7 +193,10 @@ TEST_P(RealWindowWithoutDisplay, TheGameSaysSoAndFails)
     EXPECT_NE(rc, -1) << "the game ends";
     EXPECT_NE(rc, 0);
     const std::string err = game.errorOutput();
-    EXPECT_NE(err.find("cannot open a window: "), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot open a window"), std::string::npos) << err;
+    if (GetParam().display) {
+        EXPECT_NE(err.find("the X display " + *GetParam().display), std::string::npos) << "it names the display: " << err;
+    }
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
 }
 
