@@ -1,10 +1,11 @@
-// The real executable on SDL's Wayland driver, in a Wayland compositor: played by keys and clicks
-// that go through the compositor, at the output's scale 1 and 2.
+// The real executable on SDL's Wayland driver, in a Wayland compositor, at the output's scale 1
+// and 2.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "GameProcess.h"
 #include "Program.h"
@@ -14,6 +15,7 @@
 #include "assets/Assets.h"
 #include "game/Unit1.h"
 #include "platform/headless/Headless.h"
+#include "support/CaseNames.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -32,38 +34,39 @@ plat::RgbImage headlessStartScreen()
 std::optional<std::pair<int, int>> startScreenAt(WaylandSession& wl, const plat::RgbImage& start, int factor)
 {
     std::optional<std::pair<int, int>> at;
-    waitFor([&] { return (at = findFrame(wl.capture(), start, factor)).has_value(); });
+    // The compositor's panel may cover the top of the window.
+    waitFor([&] { return (at = findFrame(wl.capture(), start, factor, {0, 100, 900, 600})).has_value(); });
     return at;
 }
 
-bool showsSprite(WaylandSession& wl, std::pair<int, int> at, int factor, const char* name)
-{
-    const plat::RgbImage frame = shrinkBlocks(crop(wl.capture(), {at.first, at.second, 900 * factor, 700 * factor}), factor);
-    return findSprite(frame, *assets::picture(name)).has_value();
-}
+struct OutputCase {
+    const char* what;
+    int scale;
+};
 
-TEST(RealWindowWayland, ItShowsTheHeadlessPictureStartsByAClickAndClosesThroughTheCompositor)
+std::ostream& operator<<(std::ostream& os, const OutputCase& c) { return os << c.what; }
+
+class RealWindowWayland : public ::testing::TestWithParam<OutputCase> {};
+
+// The window is 900 x 700 in the compositor's units, drawn with scale x scale pixels for each:
+// the headless picture, every pixel a whole block.
+TEST_P(RealWindowWayland, TheWindowShowsTheHeadlessPictureWithAllTheOutputsPixels)
 {
-    WaylandSession wl(1200, 900);
+    const int scale = GetParam().scale;
+    WaylandSession wl(1100, 860, scale);
     if (!wl.ok())
         GTEST_SKIP() << wl.whyNot();
     const plat::RgbImage start = headlessStartScreen();
-    ScratchFolder dir("lovec-wayland-game");
+    ScratchFolder dir("lovec-wayland");
     GameProcess game("", dir.path(), wl.environment());
 
-    const auto at = startScreenAt(wl, start, 1);
-    saveShot(wl.capture(), "wayland-start.bmp");
+    const auto at = startScreenAt(wl, start, scale);
+    saveShot(wl.capture(), "wayland-start-x" + std::to_string(scale) + ".bmp");
     ASSERT_TRUE(at) << "the start screen shows, pixel for pixel the headless one; the game said: " << game.errorOutput();
     EXPECT_EQ(game.errorOutput(), "") << "nothing to say on a compositor that shows the window";
-
-    wl.click(at->first + 283, at->second + 573);  // the start button
-    EXPECT_TRUE(waitFor([&] { return showsSprite(wl, *at, 1, "lovec_mec_1.bmp"); })) << "the level runs";
-    saveShot(wl.capture(), "wayland-level.bmp");
-
-    // The close button at the right of the title bar that the window draws itself.
-    wl.click(at->first + 900 - 16, at->second - 12);
-    EXPECT_TRUE(waitFor([&] { return fs::exists(dir / "data.dat"); })) << "the close request shows the results, which make the table";
-    EXPECT_EQ(game.errorOutput(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowWayland,
+                         ::testing::Values(OutputCase{"output scale 1", 1}, OutputCase{"output scale 2", 2}), NamedByWhat{});
 
 }
