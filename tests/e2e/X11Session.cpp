@@ -21,19 +21,109 @@ Display* dpy(void* d) { return static_cast<Display*>(d); }
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 }
 
-X11Session::X11Session(int screenWidth, int screenHeight) : server_(screenWidth, screenHeight)
+X11Session::X11Session(int screenWidth, int screenHeight, const std::string& windowManager) : server_(screenWidth, screenHeight)
 {
     if (!server_.ok())
         return;
     name_ = server_.display();
     display_ = XOpenDisplay(name_.c_str());
     XSetErrorHandler(ignoreXErrors);
+    if (!display_ || windowManager.empty())
+        return;
+    windowManager_ = fork();
+    if (windowManager_ == 0) {
+        setenv("DISPLAY", name_.c_str(), 1);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execlp(windowManager.c_str(), windowManager.c_str(), "--sm-disable", nullptr);
+        _exit(127);
+    }
+    // Ready once it announces itself on the root window.
+    const bool runs = windowManager_ > 0 && waitFor([&] {
+        Atom type;
+        int format;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom check = XInternAtom(dpy(display_), "_NET_SUPPORTING_WM_CHECK", False);
+        XGetWindowProperty(dpy(display_), DefaultRootWindow(dpy(display_)), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                           &after, &data);
+        if (data)
+            XFree(data);
+        return items == 1 || waitpid(windowManager_, nullptr, WNOHANG) == windowManager_;
+    });
+    if (!runs || waitpid(windowManager_, nullptr, WNOHANG) != 0) {
+        XCloseDisplay(dpy(display_));
+        display_ = nullptr;  // not ok(): the window manager is not there
+    }
 }
 
 X11Session::~X11Session()
 {
     if (display_)
         XCloseDisplay(dpy(display_));
+    if (windowManager_ > 0) {
+        kill(windowManager_, SIGTERM);
+        waitpid(windowManager_, nullptr, 0);
+    }
+}
+
+void X11Session::changeState(unsigned long window, bool add, const std::string& state)
+{
+    Display* d = dpy(display_);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = add ? 1 : 0;
+    ev.xclient.data.l[1] = static_cast<long>(XInternAtom(d, state.c_str(), False));
+    ev.xclient.data.l[3] = 1;  // from an application, as a pager or a frame's button
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(d);
+}
+
+bool X11Session::hasState(unsigned long window, const std::string& state)
+{
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom netState = XInternAtom(dpy(display_), "_NET_WM_STATE", False);
+    const Atom wanted = XInternAtom(dpy(display_), state.c_str(), False);
+    bool has = false;
+    if (XGetWindowProperty(dpy(display_), window, netState, 0, 64, False, XA_ATOM, &type, &format, &items, &after, &data) == Success &&
+        data) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < items; ++i)
+            has = has || atoms[i] == wanted;
+    }
+    if (data)
+        XFree(data);
+    return has;
+}
+
+unsigned long X11Session::transientFor(unsigned long window)
+{
+    Window owner = 0;
+    return XGetTransientForHint(dpy(display_), window, &owner) ? owner : 0;
+}
+
+std::array<long, 4> X11Session::frameExtents(unsigned long window)
+{
+    std::array<long, 4> out{};
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom extents = XInternAtom(dpy(display_), "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(dpy(display_), window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data && items == 4)
+        for (int i = 0; i < 4; ++i)
+            out[i] = reinterpret_cast<const long*>(data)[i];
+    if (data)
+        XFree(data);
+    return out;
 }
 
 unsigned long X11Session::findWindow(unsigned long root, const std::string& title)

@@ -1,0 +1,167 @@
+// The game window in a window manager's hands: placed on a small screen, maximised, made
+// fullscreen and back, and with the results window over it; and destroyed by another client.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "GameProcess.h"
+#include "Screenshots.h"
+#include "Waiting.h"
+#include "X11Session.h"
+#include "assets/Assets.h"
+#include "support/CaseNames.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+struct Manager {
+    const char* what;
+    const char* program;  // "" for none
+};
+
+std::ostream& operator<<(std::ostream& os, const Manager& m) { return os << m.what; }
+
+const Manager kOpenbox{"openbox", "openbox"}, kMetacity{"metacity", "metacity"}, kNone{"no window manager", ""};
+
+bool hasSize(X11Session& x, unsigned long window, int width, int height)
+{
+    int w = 0, h = 0;
+    x.clientSize(window, w, h);
+    return w == width && h == height;
+}
+
+class RealWindowManaged : public ::testing::TestWithParam<Manager> {
+protected:
+    // The game on a screen of this size under the case's window manager; its window, once it
+    // shows the start screen (that screen into startScreen).
+    unsigned long startGame(int width, int height)
+    {
+        x = std::make_unique<X11Session>(width, height, GetParam().program);
+        if (!x->ok())
+            return 0;
+        game = std::make_unique<GameProcess>(x->displayName(), dir.path());
+        const unsigned long form1 = x->waitWindow("Form1");
+        if (form1)
+            startScreen = x->settledCapture(form1, startScreenDrawn);
+        return startScreen.rgb.empty() ? 0 : form1;
+    }
+    void clickAt(unsigned long window, int cx, int cy)
+    {
+        x->xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(cx) + " " + std::to_string(cy) + " click 1");
+    }
+
+    ScratchFolder dir{"lovec-managed"};
+    std::unique_ptr<X11Session> x;
+    std::unique_ptr<GameProcess> game;
+    plat::RgbImage startScreen;
+};
+
+#define START_GAME(form1, width, height)                                              \
+    const unsigned long form1 = startGame(width, height);                             \
+    if (!x->ok())                                                                     \
+        GTEST_SKIP() << "no Xvfb, or no " << GetParam().what;                         \
+    ASSERT_NE(form1, 0u) << "the game window shows the start screen"
+
+TEST_P(RealWindowManaged, TheFirstPlaceKeepsTheFramedWindowOnASmallScreen)
+{
+    START_GAME(form1, 1366, 768);
+    bool inside = false;
+    int left = 0, top = 0;
+    std::array<long, 4> frame{};
+    EXPECT_TRUE(waitFor([&] {
+        x->position(form1, left, top);
+        frame = x->frameExtents(form1);
+        inside = left - frame[0] >= 0 && top - frame[2] >= 0 && left + 900 + frame[1] <= 1366 && top + 700 + frame[3] <= 768;
+        return inside;
+    })) << "the window at " << left << ", " << top << " with its frame " << frame[0] << ", " << frame[1] << ", " << frame[2]
+        << ", " << frame[3] << " lies within 1366 x 768";
+}
+
+TEST_P(RealWindowManaged, AMaximisedWindowStaysMaximisedThroughTheLevelStartWithTheFrameCentred)
+{
+    START_GAME(form1, 1366, 768);
+    x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_VERT");
+    x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    int w = 0, h = 0;
+    ASSERT_TRUE(waitFor([&] {
+        x->clientSize(form1, w, h);
+        return w > 900 && h > 700;
+    })) << "the window manager maximises the window";
+
+    const plat::Rect centre{(w - 900) / 2, (h - 700) / 2, 900, 700};
+    const plat::RgbImage maximised =
+        x->settledCapture(form1, [&](const plat::RgbImage& s) { return crop(s, centre).rgb == startScreen.rgb; });
+    saveShot(maximised, "maximised-" + std::string(GetParam().what) + ".bmp");
+    ASSERT_FALSE(maximised.rgb.empty()) << "the start screen, centred";
+
+    clickAt(form1, centre.left + 283, centre.top + 573);  // the start button
+    plat::RgbImage running;
+    EXPECT_TRUE(waitFor([&] {
+        running = x->capture(form1);
+        return findSprite(crop(running, centre), *assets::picture("lovec_mec_1.bmp")).has_value();
+    })) << "the level runs in the centred frame";
+    saveShot(running, "maximised-level-" + std::string(GetParam().what) + ".bmp");
+    EXPECT_TRUE(hasSize(*x, form1, w, h)) << "the level start leaves the maximised window as it is";
+    const size_t around = static_cast<size_t>(w) * h - 900u * 700u;
+    EXPECT_EQ(countNear(running, {0, 0, w, h}, plat::clBtnFace, 0) - countNear(running, centre, plat::clBtnFace, 0), around)
+        << "around the frame only the button face: no copy of the start screen stays";
+}
+
+TEST_P(RealWindowManaged, F11GoesFullscreenAndBackToTheSamePlaceEveryTime)
+{
+    START_GAME(form1, 1280, 1024);
+    int left = 0, top = 0;
+    ASSERT_TRUE(waitFor([&] {
+        x->position(form1, left, top);
+        return x->focus(form1);
+    }));
+    for (int round = 1; round <= 2; ++round) {
+        x->xdotool("key F11");
+        EXPECT_TRUE(waitFor([&] { return hasSize(*x, form1, 1280, 1024); })) << "round " << round << ": the screen is covered";
+        const plat::Rect centre{(1280 - 900) / 2, (1024 - 700) / 2, 900, 700};
+        EXPECT_FALSE(x->settledCapture(form1, [&](const plat::RgbImage& s) { return crop(s, centre).rgb == startScreen.rgb; })
+                         .rgb.empty())
+            << "round " << round << ": the picture is centred on the screen";
+        int fx = -1, fy = -1;
+        x->position(form1, fx, fy);
+        EXPECT_EQ(fx, 0);
+        EXPECT_EQ(fy, 0) << "no row of the picture is cut at the top";
+
+        x->xdotool("key F11");
+        int nx = 0, ny = 0;
+        EXPECT_TRUE(waitFor([&] {
+            x->position(form1, nx, ny);
+            return hasSize(*x, form1, 900, 700) && nx == left && ny == top &&
+                   !x->hasState(form1, "_NET_WM_STATE_FULLSCREEN");
+        })) << "round " << round << ": back at " << left << ", " << top << " and 900 x 700, not at " << nx << ", " << ny;
+    }
+}
+
+TEST_P(RealWindowManaged, TheResultsWindowIsModalForTheGameWindow)
+{
+    START_GAME(form1, 1280, 1024);
+    x->requestClose(form1);
+    const unsigned long form2 = x->waitWindow("Form2");
+    ASSERT_NE(form2, 0u) << "the close request shows the results";
+    EXPECT_EQ(x->transientFor(form2), form1);
+    EXPECT_TRUE(x->hasState(form2, "_NET_WM_STATE_MODAL"));
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowManaged, ::testing::Values(kOpenbox, kMetacity), NamedByWhat{});
+
+// A window destroyed by another client, on a bare X server.
+class RealWindowUnmanaged : public RealWindowManaged {};
+TEST_P(RealWindowUnmanaged, AGameWindowDestroyedByAnotherClientEndsTheGameAsAClose)
+{
+    START_GAME(form1, 1280, 1024);
+    x->xdotool("windowclose " + std::to_string(form1));
+    const unsigned long form2 = x->waitWindow("Form2");
+    ASSERT_NE(form2, 0u) << "the results show, as after a close; the game said: " << game->errorOutput();
+    ASSERT_FALSE(x->settledCapture(form2, [](const plat::RgbImage&) { return true; }).rgb.empty());
+    clickAt(form2, 195, 392);  // "Zavřít"
+    EXPECT_EQ(game->waitExit(), 0) << game->errorOutput();
+    EXPECT_EQ(game->errorOutput(), "");
+}
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowUnmanaged, ::testing::Values(kNone), NamedByWhat{});
+
+}
