@@ -11,10 +11,15 @@
 
 #include "Waiting.h"
 
-WaylandSession::WaylandSession(int width, int height, int scale) : x_(width * scale + 100, height * scale + 100)
+WaylandSession::WaylandSession(int width, int height, int scale, const std::string& layout) : x_(width * scale + 100, height * scale + 100)
 {
     if (!x_.ok()) {
         whyNot_ = "no Xvfb";
+        return;
+    }
+    // The compositor takes the X server's keyboard layout.
+    if (x_.run("setxkbmap " + layout) != 0) {
+        whyNot_ = "setxkbmap cannot set the layout " + layout;
         return;
     }
     // The compositor's socket and lock go into a runtime folder of the test's own, private as the
@@ -23,16 +28,21 @@ WaylandSession::WaylandSession(int width, int height, int scale) : x_(width * sc
     const std::string w = "--width=" + std::to_string(width), h = "--height=" + std::to_string(height);
     const std::string s = "--scale=" + std::to_string(scale), sock = "--socket=" + socket_;
     const std::string log = (runtime_.path() / "weston.log").string();
+    // No panel: nothing of the compositor's own to start by a stray click, or to cover a window.
+    const std::string config = (runtime_.path() / "weston.ini").string();
+    std::ofstream(config) << "[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n";
+    const std::string configArg = "--config=" + config;
+    pointerX_ = width * scale + 50;
+    pointerY_ = height * scale + 50;
     pid_ = fork();
     if (pid_ == 0) {
         setenv("DISPLAY", x_.displayName().c_str(), 1);
         setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         const std::string logArg = "--log=" + log;
-        execlp("weston", "weston", "--backend=x11-backend.so", w.c_str(), h.c_str(), s.c_str(), sock.c_str(), "--idle-time=0",
+        execlp("weston", "weston", "--backend=x11-backend.so", w.c_str(), h.c_str(), s.c_str(), sock.c_str(), configArg.c_str(),
                // Its GL renderer shows clients' pictures black in a window of Xvfb.
-               "--use-pixman",
-               "--no-config", logArg.c_str(), nullptr);
+               "--use-pixman", logArg.c_str(), nullptr);
         _exit(127);
     }
     if (pid_ < 0) {
@@ -52,9 +62,12 @@ WaylandSession::WaylandSession(int width, int height, int scale) : x_(width * sc
         whyNot_ = "weston did not start (is it installed?): " + std::string(std::istreambuf_iterator<char>(in), {});
         return;
     }
-    // Keys reach the compositor where its window has the keyboard; its pointer waits in a corner,
-    // where it covers no window.
-    waitFor([&] { return x_.focus(output_); });
+    // The X pointer waits outside the compositor's window, so that each click enters it anew:
+    // the compositor follows a pointer that is in its window from the moment it appears only
+    // from time to time. It leaves by the bottom-right corner, where the compositor keeps its
+    // picture of the pointer, over no window.
+    x_.xdotool("mousemove --window " + std::to_string(output_) + " " + std::to_string(width * scale - 1) + " " +
+               std::to_string(height * scale - 1));
     parkPointer();
 }
 
@@ -80,12 +93,6 @@ void WaylandSession::keys(const std::string& names)
     x_.xdotool("key --delay 40 " + names);
 }
 
-void WaylandSession::type(const std::string& text)
-{
-    x_.focus(output_);
-    x_.xdotool("type --delay 60 '" + text + "'");
-}
-
 void WaylandSession::click(int x, int y)
 {
     x_.xdotool("mousemove --window " + std::to_string(output_) + " " + std::to_string(x) + " " + std::to_string(y) +
@@ -95,7 +102,5 @@ void WaylandSession::click(int x, int y)
 
 void WaylandSession::parkPointer()
 {
-    int w = 0, h = 0;
-    x_.clientSize(output_, w, h);
-    x_.xdotool("mousemove --window " + std::to_string(output_) + " 0 " + std::to_string(h - 1));
+    x_.xdotool("mousemove " + std::to_string(pointerX_) + " " + std::to_string(pointerY_));
 }

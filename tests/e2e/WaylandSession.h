@@ -11,10 +11,11 @@
 // A Wayland compositor (weston, drawing its output into a window of the test's own X server) for
 // one test. The output is `width` x `height` in the compositor's units, each drawn with `scale` x
 // `scale` pixels. What the compositor shows is read from its X window, and keys and clicks reach
-// it there, as they reach a nested compositor from the desktop around it.
+// it there, as they reach a nested compositor from the desktop around it: the X server's key
+// codes, which the compositor reads with its own keyboard layout (xkb's name, such as "cz").
 class WaylandSession {
 public:
-    WaylandSession(int width, int height, int scale = 1);
+    WaylandSession(int width, int height, int scale = 1, const std::string& layout = "us");
     ~WaylandSession();
     WaylandSession(const WaylandSession&) = delete;
 
@@ -28,7 +29,6 @@ public:
     plat::RgbImage capture() { return x_.capture(output_); }
     // Keys (xdotool's names) and clicks at pixel (x, y) of the output, through the compositor.
     void keys(const std::string& names);
-    void type(const std::string& text);
     void click(int x, int y);
 
 private:
@@ -38,5 +38,6 @@ private:
     std::string socket_ = "lovec-test";
     pid_t pid_ = -1;
     unsigned long output_ = 0;
+    int pointerX_ = 0, pointerY_ = 0;
     std::string whyNot_;
 };

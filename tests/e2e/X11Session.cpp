@@ -306,9 +306,9 @@ void X11Session::requestClose(unsigned long window)
     XFlush(d);
 }
 
-int X11Session::xdotool(const std::string& args)
+int X11Session::run(const std::string& command)
 {
-    std::string cmd = "DISPLAY=" + name_ + " timeout 10 xdotool " + args + " >/dev/null 2>&1";
+    std::string cmd = "DISPLAY=" + name_ + " timeout 10 " + command + " >/dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

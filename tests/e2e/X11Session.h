@@ -52,7 +52,9 @@ public:
     std::array<long, 4> frameExtents(unsigned long window);
 
     // Runs xdotool with these arguments against this display; returns its exit code.
-    int xdotool(const std::string& args);
+    int xdotool(const std::string& args) { return run("xdotool " + args); }
+    // Runs a command line against this display, within a time limit; returns its exit code.
+    int run(const std::string& command);
 
 private:
     std::string windowTitle(unsigned long window);
