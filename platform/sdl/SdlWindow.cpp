@@ -12,6 +12,7 @@
 #include "../Errors.h"
 #include "../Form.h"
 #include "SdlBackend.h"
+#include "X11Handles.h"
 
 namespace plat {
 
@@ -65,6 +66,9 @@ SdlWindow::~SdlWindow()
 {
     backend_.windowGone(*this);
     releaseDrawing();
+    pixels_.reset();
+    if (lost_)
+        X11Handles::of(window_.get()).queueUnmapped();
 }
 
 void SdlWindow::create()

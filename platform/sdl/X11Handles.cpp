@@ -60,6 +60,18 @@ void X11Handles::setIcons(const std::vector<std::vector<uint32_t>>& squares) con
                     static_cast<int>(data.size()));
 }
 
+void X11Handles::queueUnmapped() const
+{
+    if (!display)
+        return;
+    XEvent e{};
+    e.xunmap.type = UnmapNotify;
+    e.xunmap.display = display;
+    e.xunmap.event = window;
+    e.xunmap.window = window;
+    XPutBackEvent(display, &e);
+}
+
 unsigned long X11Handles::destroyedWindow(const SDL_SysWMmsg& message)
 {
     if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != DestroyNotify)

@@ -22,6 +22,9 @@ struct X11Handles {
     void markModal() const;
     // The window's icons, each square and given as 0xAARRGGBB pixels, for the window manager.
     void setIcons(const std::vector<std::vector<uint32_t>>& squares) const;
+    // Puts word of the window's unmapping into Xlib's queue: SDL waits for it when it lets a shown
+    // window go, and a window that another client destroyed under a window manager never sends it.
+    void queueUnmapped() const;
     // The X window that this message says is destroyed, or 0.
     static unsigned long destroyedWindow(const SDL_SysWMmsg& message);
 };

@@ -149,9 +149,9 @@ TEST_P(RealWindowManaged, TheResultsWindowIsModalForTheGameWindow)
 
 INSTANTIATE_TEST_SUITE_P(E2e, RealWindowManaged, ::testing::Values(kOpenbox, kMetacity), NamedByWhat{});
 
-// A window destroyed by another client, on a bare X server.
-class RealWindowUnmanaged : public RealWindowManaged {};
-TEST_P(RealWindowUnmanaged, AGameWindowDestroyedByAnotherClientEndsTheGameAsAClose)
+// A window destroyed by another client, with and without a window manager.
+class RealWindowDestroyed : public RealWindowManaged {};
+TEST_P(RealWindowDestroyed, ByAnotherClientTheGameWindowEndsTheGameAsAClose)
 {
     START_GAME(form1, 1280, 1024);
     x->xdotool("windowclose " + std::to_string(form1));
@@ -162,6 +162,6 @@ TEST_P(RealWindowUnmanaged, AGameWindowDestroyedByAnotherClientEndsTheGameAsAClo
     EXPECT_EQ(game->waitExit(), 0) << game->errorOutput();
     EXPECT_EQ(game->errorOutput(), "");
 }
-INSTANTIATE_TEST_SUITE_P(E2e, RealWindowUnmanaged, ::testing::Values(kNone), NamedByWhat{});
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowDestroyed, ::testing::Values(kNone, kOpenbox, kMetacity), NamedByWhat{});
 
 }
