@@ -148,6 +148,10 @@ void SdlWindow::show(bool shown)
         if (!window_)
             create();
         makeModalFor(backend_.ownerFor(*this));
+        // What is held now was pressed for another window; the keyboard comes a moment later.
+        held_.clear();
+        swallowText_ = false;
+        keyboardGained();
         SDL_ShowWindow(window_.get());
         SDL_RaiseWindow(window_.get());
         backend_.windowShown(*this, true);
@@ -306,12 +310,10 @@ bool SdlWindow::sizeIsTheWindowManagers() const
 
 void SdlWindow::keyboardGained()
 {
-    held_.clear();
-    swallowText_ = false;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (int i = 0; i < count; ++i)
-        if (state[i])
+        if (state[i] && std::find(held_.begin(), held_.end(), i) == held_.end())
             held_.push_back(i);
 }
 

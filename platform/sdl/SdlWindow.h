@@ -70,8 +70,8 @@ public:
     void toClient(int& x, int& y) const;
     void applyIcon();
     void takeFocus();
-    // The window gained the keyboard: the keys held at that moment are not typed into it, neither
-    // their repeats, until they are released.
+    // The window gained the keyboard: the keys held at that moment, and those held when it was
+    // shown, are not typed into it, neither their repeats, until they are released.
     void keyboardGained();
     // Whether a key press, and the text that follows it, is one of those.
     bool heldFromBefore(int scancode, bool pressed);

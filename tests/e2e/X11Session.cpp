@@ -103,6 +103,24 @@ bool X11Session::hasState(unsigned long window, const std::string& state)
     return has;
 }
 
+void X11Session::watchKeyPresses(unsigned long window)
+{
+    keyPresses_ = 0;
+    XSelectInput(dpy(display_), window, KeyPressMask);
+    XSync(dpy(display_), False);
+}
+
+int X11Session::keyPressesSeen()
+{
+    XSync(dpy(display_), False);
+    while (XPending(dpy(display_))) {
+        XEvent e;
+        XNextEvent(dpy(display_), &e);
+        keyPresses_ += e.type == KeyPress;
+    }
+    return keyPresses_;
+}
+
 unsigned long X11Session::transientFor(unsigned long window)
 {
     Window owner = 0;

@@ -46,6 +46,10 @@ public:
     // buttons do; and whether the window has it.
     void changeState(unsigned long window, bool add, const std::string& state);
     bool hasState(unsigned long window, const std::string& state);
+    // From now on counts the key presses that the server sends to the window (its client gets
+    // them as well), auto-repeats included; keyPressesSeen() is the count so far.
+    void watchKeyPresses(unsigned long window);
+    int keyPressesSeen();
     // The window this one is transient for, or 0.
     unsigned long transientFor(unsigned long window);
     // The frame's left, right, top and bottom widths that the window manager tells; zeros without one.
@@ -61,6 +65,7 @@ private:
     unsigned long findWindow(unsigned long root, const std::string& title);
     PrivateXServer server_;
     pid_t windowManager_ = -1;
+    int keyPresses_ = 0;
     void* display_ = nullptr;
     std::string name_;
 };

@@ -2,6 +2,9 @@
 // fullscreen and back, and with the results window over it; and destroyed by another client.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "GameProcess.h"
@@ -163,5 +166,31 @@ TEST_P(RealWindowDestroyed, ByAnotherClientTheGameWindowEndsTheGameAsAClose)
     EXPECT_EQ(game->errorOutput(), "");
 }
 INSTANTIATE_TEST_SUITE_P(E2e, RealWindowDestroyed, ::testing::Values(kNone, kOpenbox, kMetacity), NamedByWhat{});
+
+// A direction key still held when the game ends: its repeats must not replace the name that the
+// results window offers selected.
+class RealWindowHeldKey : public RealWindowManaged {};
+TEST_P(RealWindowHeldKey, HeldWhenTheResultsShowItDoesNotReplaceTheName)
+{
+    START_GAME(form1, 1280, 1024);
+    ASSERT_EQ(x->run("xset r rate 200 25"), 0) << "the key repeats soon";
+    ASSERT_TRUE(waitFor([&] { return x->focus(form1); }));
+    x->xdotool("keydown d");
+    x->requestClose(form1);
+    const unsigned long form2 = x->waitWindow("Form2");
+    ASSERT_NE(form2, 0u);
+    x->watchKeyPresses(form2);
+    ASSERT_TRUE(waitFor([&] { return x->focused() == form2 || x->focus(form2); })) << "the results window has the keyboard";
+    EXPECT_TRUE(waitFor([&] { return x->keyPressesSeen() >= 5; })) << "the held key repeats into the results window";
+    x->xdotool("keyup d");
+    x->xdotool("key x");
+    clickAt(form2, 85, 392);  // "Uložit"
+    const std::filesystem::path data = dir.path() / "data.dat";
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data) && std::filesystem::file_size(data) == 34u; }));
+    std::ifstream in(data, std::ios::binary);
+    std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(record.substr(0, 2), std::string("\x01x")) << "the name is the one key pressed in the results window";
+}
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowHeldKey, ::testing::Values(kNone, kOpenbox, kMetacity), NamedByWhat{});
 
 }
