@@ -103,6 +103,13 @@ int parseScale(const char* given)
 // that a driver which starts but cannot show a window gives way to the other.
 bool startDriver(const std::string& driver, bool probe, bool retry, std::string& why)
 {
+    // A display named by a bare name lies in the runtime folder; without one the Wayland library
+    // would say so on standard error itself.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (driver == "wayland" && !(wayland && wayland[0] == '/') && !envSet("XDG_RUNTIME_DIR")) {
+        why = "XDG_RUNTIME_DIR is not set";
+        return false;
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
     const int64_t giveUpNs = monotonicNs() + kRetryNs;
     while (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -216,20 +216,42 @@ void X11Session::position(unsigned long window, int& x, int& y)
     XTranslateCoordinates(dpy(display_), window, DefaultRootWindow(dpy(display_)), 0, 0, &x, &y, &child);
 }
 
-bool X11Session::hasIcon(unsigned long window)
+std::vector<int> X11Session::iconSizes(unsigned long window)
 {
+    std::vector<int> sizes;
     Atom type;
     int format;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom icon = XInternAtom(dpy(display_), "_NET_WM_ICON", False);
-    if (XGetWindowProperty(dpy(display_), window, icon, 0, 4, False, AnyPropertyType, &type, &format, &items, &after, &data) != Success)
-        return false;
-    // Width, height, then the pixels.
-    const bool has = data && items >= 2 && (items > 2 || after > 0);
+    if (XGetWindowProperty(dpy(display_), window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data) {
+        // Width, height, then the pixels of each.
+        const auto* v = reinterpret_cast<const long*>(data);
+        for (unsigned long at = 0; at + 2 <= items;) {
+            const long w = v[at], h = v[at + 1];
+            if (w <= 0 || h <= 0 || at + 2 + static_cast<unsigned long>(w * h) > items)
+                break;
+            sizes.push_back(static_cast<int>(w));
+            at += 2 + static_cast<unsigned long>(w * h);
+        }
+    }
     if (data)
         XFree(data);
-    return has;
+    return sizes;
+}
+
+std::string X11Session::windowClass(unsigned long window)
+{
+    XClassHint hint{};
+    std::string out;
+    if (XGetClassHint(dpy(display_), window, &hint)) {
+        out = hint.res_class ? hint.res_class : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return out;
 }
 
 bool X11Session::focus(unsigned long window)

@@ -26,8 +26,12 @@ public:
     void clientSize(unsigned long window, int& width, int& height);
     // The window's top-left corner on the screen.
     void position(unsigned long window, int& x, int& y);
-    // Whether the window carries an icon for the window manager (_NET_WM_ICON).
-    bool hasIcon(unsigned long window);
+    // Whether the window carries an icon for the window manager (_NET_WM_ICON), and the sizes
+    // of the icons it carries.
+    bool hasIcon(unsigned long window) { return !iconSizes(window).empty(); }
+    std::vector<int> iconSizes(unsigned long window);
+    // The window's class (WM_CLASS), as a desktop matches it to its entry.
+    std::string windowClass(unsigned long window);
     // Gives the window the keyboard and returns whether it has it.
     bool focus(unsigned long window);
     unsigned long focused();
