@@ -37,13 +37,16 @@ class RealWindowManaged : public ::testing::TestWithParam<Manager> {
 protected:
     // The game on a screen of this size under the case's window manager; its window, once it
     // shows the start screen (that screen into startScreen).
-    unsigned long startGame(int width, int height)
+    unsigned long startGame(int width, int height, const std::string& resources = "", bool startScreenNeeded = true)
     {
+        game.reset();
         x = std::make_unique<X11Session>(width, height, GetParam().program);
-        if (!x->ok())
+        if (!x->ok() || (!resources.empty() && !x->mergeResources(resources)))
             return 0;
         game = std::make_unique<GameProcess>(x->displayName(), dir.path());
         const unsigned long form1 = x->waitWindow("Form1");
+        if (!startScreenNeeded)
+            return form1;
         if (form1)
             startScreen = x->settledCapture(form1, startScreenDrawn);
         return startScreen.rgb.empty() ? 0 : form1;
@@ -59,25 +62,43 @@ protected:
     plat::RgbImage startScreen;
 };
 
-#define START_GAME(form1, width, height)                                              \
-    const unsigned long form1 = startGame(width, height);                             \
-    if (!x->ok())                                                                     \
-        GTEST_SKIP() << "no Xvfb, or no " << GetParam().what;                         \
+#define START_GAME(form1, ...)                                \
+    const unsigned long form1 = startGame(__VA_ARGS__);       \
+    if (!x->ok())                                             \
+        GTEST_SKIP() << "no Xvfb, or no " << GetParam().what; \
     ASSERT_NE(form1, 0u) << "the game window shows the start screen"
 
-TEST_P(RealWindowManaged, TheFirstPlaceKeepsTheFramedWindowOnASmallScreen)
+struct ScreenCase {
+    int width, height;
+    const char* resources;
+    int factor;  // the desktop's scale that the resources give
+};
+
+// The whole framed window on the screen where it fits; where even the game's own size does not,
+// the frame's top-left corner at the screen's.
+TEST_P(RealWindowManaged, TheFirstPlaceKeepsTheFramedWindowOnTheScreen)
 {
-    START_GAME(form1, 1366, 768);
-    bool inside = false;
-    int left = 0, top = 0;
-    std::array<long, 4> frame{};
-    EXPECT_TRUE(waitFor([&] {
-        x->position(form1, left, top);
-        frame = x->frameExtents(form1);
-        inside = left - frame[0] >= 0 && top - frame[2] >= 0 && left + 900 + frame[1] <= 1366 && top + 700 + frame[3] <= 768;
-        return inside;
-    })) << "the window at " << left << ", " << top << " with its frame " << frame[0] << ", " << frame[1] << ", " << frame[2]
-        << ", " << frame[3] << " lies within 1366 x 768";
+    for (const ScreenCase& screen : {ScreenCase{1366, 768, "", 1}, ScreenCase{800, 600, "", 1},
+                                     ScreenCase{3840, 2160, "Xft.dpi: 192\n", 2}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        // On a screen smaller than the game the window shows only part of it.
+        START_GAME(form1, screen.width, screen.height, screen.resources, false);
+        const int w = 900 * screen.factor, h = 700 * screen.factor;
+        const bool fits = w < screen.width && h < screen.height;
+        int left = 0, top = 0;
+        std::array<long, 4> frame{};
+        EXPECT_TRUE(waitFor([&] {
+            x->position(form1, left, top);
+            frame = x->frameExtents(form1);
+            if (frame[2] == 0)
+                return false;  // not framed yet
+            if (!fits)
+                return left - frame[0] == 0 && top - frame[2] == 0;
+            return left - frame[0] >= 0 && top - frame[2] >= 0 && left + w + frame[1] <= screen.width &&
+                   top + h + frame[3] <= screen.height;
+        })) << "the window at " << left << ", " << top << " with its frame " << frame[0] << ", " << frame[1] << ", "
+            << frame[2] << ", " << frame[3];
+    }
 }
 
 TEST_P(RealWindowManaged, AMaximisedWindowStaysMaximisedThroughTheLevelStartWithTheFrameCentred)
@@ -112,31 +133,43 @@ TEST_P(RealWindowManaged, AMaximisedWindowStaysMaximisedThroughTheLevelStartWith
 
 TEST_P(RealWindowManaged, F11GoesFullscreenAndBackToTheSamePlaceEveryTime)
 {
-    START_GAME(form1, 1280, 1024);
-    int left = 0, top = 0;
-    ASSERT_TRUE(waitFor([&] {
+    for (const auto [sw, sh] : {std::pair{1280, 1024}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(std::to_string(sw) + " x " + std::to_string(sh));
+        START_GAME(form1, sw, sh);
+        int left = 0, top = 0;
+        ASSERT_TRUE(waitFor([&] {
+            x->position(form1, left, top);
+            return x->frameExtents(form1)[2] > 0 && x->focus(form1);
+        }));
         x->position(form1, left, top);
-        return x->focus(form1);
-    }));
-    for (int round = 1; round <= 2; ++round) {
-        x->xdotool("key F11");
-        EXPECT_TRUE(waitFor([&] { return hasSize(*x, form1, 1280, 1024); })) << "round " << round << ": the screen is covered";
-        const plat::Rect centre{(1280 - 900) / 2, (1024 - 700) / 2, 900, 700};
-        EXPECT_FALSE(x->settledCapture(form1, [&](const plat::RgbImage& s) { return crop(s, centre).rgb == startScreen.rgb; })
-                         .rgb.empty())
-            << "round " << round << ": the picture is centred on the screen";
-        int fx = -1, fy = -1;
-        x->position(form1, fx, fy);
-        EXPECT_EQ(fx, 0);
-        EXPECT_EQ(fy, 0) << "no row of the picture is cut at the top";
+        for (int round = 1; round <= 2; ++round) {
+            x->xdotool("key F11");
+            EXPECT_TRUE(waitFor([&] { return hasSize(*x, form1, sw, sh); })) << "round " << round << ": the screen is covered";
+            const plat::Rect centre{(sw - 900) / 2, (sh - 700) / 2, 900, 700};
+            const size_t above = static_cast<size_t>(sw) * centre.top;
+            plat::RgbImage full;
+            EXPECT_TRUE(waitFor([&] {
+                full = x->capture(form1);
+                return startScreenDrawn(crop(full, centre)) && countNear(full, {0, 0, sw, centre.top}, plat::clBtnFace, 0) == above;
+            })) << "round " << round << ": the picture centred on the screen, only the button face above it: no second copy";
+            int fx = -1, fy = -1;
+            x->position(form1, fx, fy);
+            EXPECT_EQ(fx, 0);
+            EXPECT_EQ(fy, 0) << "no row of the picture is cut at the top";
+            if (round == 1) {
+                clickAt(form1, centre.left + 283, centre.top + 573);  // the start button
+                EXPECT_TRUE(waitFor([&] {
+                    return findSprite(crop(x->capture(form1), centre), *assets::picture("lovec_mec_1.bmp")).has_value();
+                })) << "the start button works in fullscreen";
+            }
 
-        x->xdotool("key F11");
-        int nx = 0, ny = 0;
-        EXPECT_TRUE(waitFor([&] {
-            x->position(form1, nx, ny);
-            return hasSize(*x, form1, 900, 700) && nx == left && ny == top &&
-                   !x->hasState(form1, "_NET_WM_STATE_FULLSCREEN");
-        })) << "round " << round << ": back at " << left << ", " << top << " and 900 x 700, not at " << nx << ", " << ny;
+            x->xdotool("key F11");
+            int nx = 0, ny = 0;
+            EXPECT_TRUE(waitFor([&] {
+                x->position(form1, nx, ny);
+                return hasSize(*x, form1, 900, 700) && nx == left && ny == top && !x->hasState(form1, "_NET_WM_STATE_FULLSCREEN");
+            })) << "round " << round << ": back at " << left << ", " << top << " and 900 x 700, not at " << nx << ", " << ny;
+        }
     }
 }
 
