@@ -303,9 +303,9 @@ bool SdlBackend::windowManaged(SDL_Window* window) const
 
 SdlWindow* SdlBackend::ownerFor(const SdlWindow& window) const
 {
-    for (SdlWindow* w : shown_)
-        if (w != &window)
-            return w;
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
+        if (*it != &window)
+            return *it;
     return nullptr;
 }
 

@@ -45,7 +45,7 @@ public:
     // Whether a window manager or compositor looks after this window's fullscreen state (on X11
     // one may run or not; a Wayland compositor always does; other drivers have none).
     bool windowManaged(SDL_Window* window) const;
-    // The window a window shown now is modal for: the first of those shown, or none.
+    // The window a window shown now is modal for: the one shown last before it, or none.
     SdlWindow* ownerFor(const SdlWindow& window) const;
     void markModal(SDL_Window* window) const;
 

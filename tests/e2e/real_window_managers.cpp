@@ -173,14 +173,26 @@ TEST_P(RealWindowManaged, F11GoesFullscreenAndBackToTheSamePlaceEveryTime)
     }
 }
 
-TEST_P(RealWindowManaged, TheResultsWindowIsModalForTheGameWindow)
+// The table cannot be read (a folder stands in its place): the error box shows over the results
+// window, which shows over the game window, each modal for the one below; closing the box gives
+// the keyboard back to the results window.
+TEST_P(RealWindowManaged, TheResultsWindowAndTheErrorBoxAreModalForTheWindowBelow)
 {
+    std::filesystem::create_directory(dir.path() / "data.dat");
     START_GAME(form1, 1280, 1024);
     x->requestClose(form1);
     const unsigned long form2 = x->waitWindow("Form2");
     ASSERT_NE(form2, 0u) << "the close request shows the results";
     EXPECT_EQ(x->transientFor(form2), form1);
     EXPECT_TRUE(x->hasState(form2, "_NET_WM_STATE_MODAL"));
+    const unsigned long box = x->waitWindow("lovec");
+    ASSERT_NE(box, 0u) << "the error box shows";
+    EXPECT_EQ(x->transientFor(box), form2);
+    EXPECT_TRUE(x->hasState(box, "_NET_WM_STATE_MODAL"));
+
+    x->requestClose(box);
+    EXPECT_TRUE(waitFor([&] { return x->window("lovec") == 0 && x->focused() == form2; }))
+        << "the results window has the keyboard again";
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, RealWindowManaged, ::testing::Values(kOpenbox, kMetacity), NamedByWhat{});
