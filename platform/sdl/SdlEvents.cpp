@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
 #include "../Form.h"
 #include "SdlWindow.h"
+#include "WaylandPixels.h"
 #include "X11Handles.h"
 
 namespace plat {
@@ -145,6 +150,14 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) const
         return false;
     }
     case SDL_QUIT:
+        // SDL says so when the compositor has gone: no window can show any more, and ending here,
+        // between two handlers, tears nothing.
+        for (SdlWindow* w : windows_)
+            if (waylandConnectionLost(w->sdlWindow())) {
+                std::fprintf(stderr, "%s: the connection to the Wayland display %s was lost\n", program_invocation_short_name,
+                             std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "");
+                std::_Exit(1);
+            }
         out.kind = Event::Kind::Quit;
         return true;
     default:

@@ -46,6 +46,14 @@ const wl_registry_listener kRegistry{global, globalRemove};
 
 }
 
+bool waylandConnectionLost(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WAYLAND && info.info.wl.display &&
+           wl_display_get_error(info.info.wl.display) != 0;
+}
+
 WaylandPixels::WaylandPixels(SDL_Window* window) : impl_(std::make_unique<Impl>())
 {
     Impl& m = *impl_;

@@ -10,6 +10,9 @@ namespace plat {
 // with a local X server, the compositor reads the memory once told; a frame painted before it has
 // done so can at worst show for one repaint before its own areas arrive. No GL is needed, so a
 // machine without a GPU shows the window as well.
+// Whether the window is on Wayland and its connection to the compositor is broken.
+bool waylandConnectionLost(SDL_Window* window);
+
 class WaylandPixels : public WindowPixels {
 public:
     explicit WaylandPixels(SDL_Window* window);

@@ -71,11 +71,14 @@ WaylandSession::WaylandSession(int width, int height, int scale, const std::stri
     parkPointer();
 }
 
-WaylandSession::~WaylandSession()
+WaylandSession::~WaylandSession() { stop(); }
+
+void WaylandSession::stop()
 {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 }
 

@@ -30,6 +30,9 @@ public:
     // Keys (xdotool's names) and clicks at pixel (x, y) of the output, through the compositor.
     void keys(const std::string& names);
     void click(int x, int y);
+    // Ends the compositor, as when a session's compositor goes away.
+    void stop();
+    const std::string& socket() const { return socket_; }
 
 private:
     void parkPointer();

@@ -150,4 +150,20 @@ TEST(RealWindowWaylandGame, PlayedThroughTheCompositorItSavesANameAndEnds)
     EXPECT_EQ(game.waitExit(), 0) << game.errorOutput();
 }
 
+TEST(RealWindowWaylandGame, ACompositorThatGoesAwayEndsTheGameWithOneLine)
+{
+    WaylandSession wl(1200, 900);
+    if (!wl.ok())
+        GTEST_SKIP() << wl.whyNot();
+    ScratchFolder dir("lovec-wayland-gone");
+    GameProcess game("", dir.path(), wl.environment());
+    ASSERT_TRUE(startScreenAt(wl, headlessStartScreen(), 1)) << game.errorOutput();
+    wl.stop();
+    const int rc = game.waitExit();
+    EXPECT_NE(rc, -1) << "the game ends";
+    EXPECT_NE(rc, 0);
+    const std::string err = game.errorOutput();
+    EXPECT_EQ(err, "lovec: the connection to the Wayland display " + wl.socket() + " was lost\n");
+}
+
 }
