@@ -94,6 +94,7 @@ void SdlWindow::create()
         window_.reset();
         make();
     }
+    managed_ = backend_.windowManaged(window_.get());
     keepOnScreen();
     applyIcon();
     if (backend_.gpu()) {
@@ -125,7 +126,7 @@ bool SdlWindow::keepOnScreen()
     // The frame's borders are known once the window manager has framed the window; until then
     // a title bar's height is kept free above.
     framed_ = SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && top > 0;
-    if (!framed_)
+    if (!framed_ && managed_)
         top = kTitleGuess;
     const auto fit = [](int pos, int size, int before, int after, int start, int length) {
         return std::max(start + before, std::min(pos, start + length - after - size));
@@ -215,7 +216,7 @@ void SdlWindow::moved(int left, int top)
 {
     if (fullscreen_)
         return;
-    if (!framed_ && keepOnScreen())
+    if (managed_ && !framed_ && keepOnScreen())
         return;  // moved again: that move tells the place
     applyingWindowPlace_ = true;
     form_.Left = left;

@@ -111,6 +111,7 @@ private:
     bool gpu_ = false;
     bool applyingWindowPlace_ = false;  // the form takes the size or place the window manager gave
     bool fullscreen_ = false;
+    bool managed_ = false;            // a window manager or compositor frames and places the window
     bool managedFullscreen_ = false;  // the window manager or compositor keeps the fullscreen state
     bool lost_ = false;
     bool framed_ = false;  // the window manager has told the window's frame, and the place has been checked with it
