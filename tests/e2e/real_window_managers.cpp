@@ -49,6 +49,8 @@ protected:
             return form1;
         if (form1)
             startScreen = x->settledCapture(form1, startScreenDrawn);
+        if (form1 && startScreen.rgb.empty())
+            saveShot(x->capture(form1), std::string("no-start-screen-") + GetParam().what + ".bmp");  // for the failure's reader
         return startScreen.rgb.empty() ? 0 : form1;
     }
     void clickAt(unsigned long window, int cx, int cy)
@@ -66,7 +68,7 @@ protected:
     const unsigned long form1 = startGame(__VA_ARGS__);       \
     if (!x->ok())                                             \
         GTEST_SKIP() << "no Xvfb, or no " << GetParam().what; \
-    ASSERT_NE(form1, 0u) << "the game window shows the start screen"
+    ASSERT_NE(form1, 0u) << "the game window shows the start screen; the game said: " << (game ? game->errorOutput() : "")
 
 struct ScreenCase {
     int width, height;
@@ -133,7 +135,7 @@ TEST_P(RealWindowManaged, AMaximisedWindowStaysMaximisedThroughTheLevelStartWith
 
 TEST_P(RealWindowManaged, F11GoesFullscreenAndBackToTheSamePlaceEveryTime)
 {
-    for (const auto [sw, sh] : {std::pair{1280, 1024}, std::pair{1366, 768}}) {
+    for (const auto& [sw, sh] : {std::pair{1280, 1024}, std::pair{1366, 768}}) {
         SCOPED_TRACE(std::to_string(sw) + " x " + std::to_string(sh));
         START_GAME(form1, sw, sh);
         int left = 0, top = 0;
