@@ -79,10 +79,10 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) const
     }
     case SDL_KEYUP:
         if (SdlWindow* w = window(e.key.windowID))
-            w->heldFromBefore(e.key.keysym.scancode, false);
+            w->dropsKey(e.key.keysym.scancode, false);
         return false;
     case SDL_KEYDOWN: {
-        if (SdlWindow* w = window(e.key.windowID); w && w->heldFromBefore(e.key.keysym.scancode, true))
+        if (SdlWindow* w = window(e.key.windowID); w && w->dropsKey(e.key.keysym.scancode, true))
             return false;  // held since before the window had the keyboard, and its repeat
         if (e.key.keysym.sym == SDLK_F11) {
             if (SdlWindow* w = window(e.key.windowID); w && !e.key.repeat)
@@ -112,9 +112,6 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out) const
             return true;
         case SDL_WINDOWEVENT_MOVED:
             w->moved(e.window.data1, e.window.data2);
-            return false;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            w->keyboardGained();
             return false;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:

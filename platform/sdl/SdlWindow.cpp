@@ -149,10 +149,11 @@ void SdlWindow::show(bool shown)
         if (!window_)
             create();
         makeModalFor(backend_.ownerFor(*this));
-        // What is held now was pressed for another window; the keyboard comes a moment later.
+        // What is held now was pressed for another window. Its repeats come here once the keyboard
+        // does, and SDL, having let the key go with the other window, takes the first for a press.
         held_.clear();
         swallowText_ = false;
-        keyboardGained();
+        noteHeldKeys();
         SDL_ShowWindow(window_.get());
         SDL_RaiseWindow(window_.get());
         backend_.windowShown(*this, true);
@@ -309,7 +310,7 @@ bool SdlWindow::sizeIsTheWindowManagers() const
     return (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0;
 }
 
-void SdlWindow::keyboardGained()
+void SdlWindow::noteHeldKeys()
 {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
@@ -318,19 +319,17 @@ void SdlWindow::keyboardGained()
             held_.push_back(i);
 }
 
-bool SdlWindow::heldFromBefore(int scancode, bool pressed)
+bool SdlWindow::dropsKey(int scancode, bool pressed)
 {
     const auto it = std::find(held_.begin(), held_.end(), scancode);
-    if (it == held_.end()) {
-        if (pressed)
-            swallowText_ = false;
+    const bool held = it != held_.end();
+    if (!pressed) {
+        if (held)
+            held_.erase(it);
         return false;
     }
-    if (!pressed)
-        held_.erase(it);
-    else
-        swallowText_ = true;
-    return pressed;
+    swallowText_ = held;
+    return held;
 }
 
 bool SdlWindow::swallowText()

@@ -70,11 +70,10 @@ public:
     void toClient(int& x, int& y) const;
     void applyIcon();
     void takeFocus();
-    // The window gained the keyboard: the keys held at that moment, and those held when it was
-    // shown, are not typed into it, neither their repeats, until they are released.
-    void keyboardGained();
-    // Whether a key press, and the text that follows it, is one of those.
-    bool heldFromBefore(int scancode, bool pressed);
+    // The keys held when the window is shown are not typed into it until they are released here:
+    // whether this key event is dropped for that (then the text that follows it is swallowed too).
+    // A key released before the window had the keyboard loses its next press here.
+    bool dropsKey(int scancode, bool pressed);
     bool swallowText();
 
     // Where the frame is shown in a window: its factor and the window pixel of its top-left corner.
@@ -85,6 +84,7 @@ public:
 
 private:
     void create();
+    void noteHeldKeys();
     bool keepOnScreen();
     void makeModalFor(SdlWindow* owner);
     bool sizeIsTheWindowManagers() const;
@@ -125,7 +125,7 @@ private:
     bool stale_ = true;               // software: the drawing set-up must be made anew
     bool sendAll_ = true;             // the next present sends the whole window
     int targetWidth_ = 0, targetHeight_ = 0;
-    std::vector<int> held_;  // scancodes held when the window gained the keyboard
+    std::vector<int> held_;  // scancodes held when the window was shown
     bool swallowText_ = false;  // the text of a held key's repeat follows
 };
 
