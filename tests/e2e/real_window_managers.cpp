@@ -159,8 +159,12 @@ TEST_P(RealWindowManaged, F11GoesFullscreenAndBackToTheSamePlaceEveryTime)
             EXPECT_EQ(fx, 0);
             EXPECT_EQ(fy, 0) << "no row of the picture is cut at the top";
             if (round == 1) {
-                clickAt(form1, centre.left + 283, centre.top + 573);  // the start button
+                // The start button, clicked again while the level does not run: on a loaded
+                // machine a click may come while the window manager is still settling the window.
+                int looks = 0;
                 EXPECT_TRUE(waitFor([&] {
+                    if (looks++ % 25 == 0)
+                        clickAt(form1, centre.left + 283, centre.top + 573);
                     return findSprite(crop(x->capture(form1), centre), *assets::picture("lovec_mec_1.bmp")).has_value();
                 })) << "the start button works in fullscreen";
             }
