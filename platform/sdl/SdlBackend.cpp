@@ -4,17 +4,21 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "../Abort.h"
 #include "../Errors.h"
 #include "../Picture.h"
 #include "DesktopScale.h"
 #include "SdlWindow.h"
+#include "WindowPixels.h"
 #include "X11Errors.h"
+#include "X11Handles.h"
 #include "X11Wait.h"
 
 namespace plat {
@@ -59,11 +63,82 @@ void sleepUntil(int64_t monotonicNsAt)
 
 constexpr int64_t kRetryNs = 1000000000;     // a display that is just starting gets a second
 constexpr int64_t kRetryStepNs = 100000000;  // between tries
+constexpr std::array<int, 4> kIconSizes{48, 64, 128, 256};  // those of the desktop icons
 
 bool envSet(const char* name)
 {
     const char* v = std::getenv(name);
     return v && *v;
+}
+
+const char* displayVariable(const std::string& driver) { return driver == "wayland" ? "WAYLAND_DISPLAY" : "DISPLAY"; }
+
+// The display a driver goes to, for messages: "the X display :0".
+std::string displayName(const std::string& driver)
+{
+    const char* kind = driver == "wayland" ? "the Wayland display " : driver == "x11" ? "the X display " : nullptr;
+    if (!kind)
+        return "the video driver " + driver;
+    const char* value = std::getenv(displayVariable(driver));
+    if (value && *value)
+        return kind + std::string(value);
+    return kind + std::string("(") + displayVariable(driver) + " is not set)";
+}
+
+constexpr const char* kScaleAccepts = "it takes a whole number of screen pixels for each of the game's";
+
+// LOVEC_SCALE as a whole factor; anything else is refused with what it takes.
+int parseScale(const char* given)
+{
+    constexpr int kMostScale = 16;  // far past any screen's room for a 900 x 700 window
+    const std::string text(given);
+    const bool digits = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
+    const int value = digits ? std::atoi(given) : 0;
+    if (value < 1 || value > kMostScale)
+        throw Exception("LOVEC_SCALE \"" + text + "\" is not accepted: " + kScaleAccepts + ", from 1 up to as many as fit the screen");
+    return value;
+}
+
+// Starts SDL's video on this driver. With probe, a window of it is made and drawn on first, so
+// that a driver which starts but cannot show a window gives way to the other.
+bool startDriver(const std::string& driver, bool probe, bool retry, std::string& why)
+{
+    // A display named by a bare name lies in the runtime folder; without one the Wayland library
+    // would say so on standard error itself.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (driver == "wayland" && !(wayland && wayland[0] == '/') && !envSet("XDG_RUNTIME_DIR")) {
+        why = "XDG_RUNTIME_DIR is not set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    const int64_t giveUpNs = monotonicNs() + kRetryNs;
+    while (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (!retry || monotonicNs() >= giveUpNs) {
+            why = SDL_GetError();
+            return false;
+        }
+        sleepUntil(monotonicNs() + kRetryStepNs);
+    }
+    // On X11 a software renderer draws straight into the window's memory, never through GL; the
+    // others show their windows through a renderer.
+    if (driver == "x11") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The window's destruction by another client comes as X11's own event.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    } else {
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
+    if (!probe)
+        return true;
+    SdlHandle<SDL_Window> window(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+    const std::unique_ptr<WindowPixels> pixels = window ? WindowPixels::of(window.get()) : nullptr;
+    const bool drawn = window && (pixels ? pixels->surface() != nullptr : SDL_GetWindowSurface(window.get()) != nullptr);
+    if (drawn)
+        return true;
+    why = *SDL_GetError() ? SDL_GetError() : "its windows cannot be drawn on";
+    window.reset();
+    SDL_Quit();
+    return false;
 }
 
 // A GPU renderer only when asked for and a render node exists: finding out whether the GL driver
@@ -82,7 +157,7 @@ bool wantGpu()
 
 }
 
-SdlBackend::SdlBackend()
+SdlBackend::SdlBackend(const std::string& appId)
 {
     // Only video: an initialised joystick or sensor subsystem turns the blocking wait into
     // polling every millisecond.
@@ -93,39 +168,60 @@ SdlBackend::SdlBackend()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // A software renderer draws straight into the window's shared memory, not through GL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // SDL's last resort is an offscreen driver: a game nobody can see that never ends. Unless
-    // SDL_VIDEODRIVER names one, only the drivers that show a window are tried, those whose
-    // display is set.
-    const bool driverNamed = envSet("SDL_VIDEODRIVER");
-    if (!driverNamed) {
-        std::string drivers;
-        if (envSet("DISPLAY"))
-            drivers = "x11";
-        if (envSet("WAYLAND_DISPLAY"))
-            drivers += drivers.empty() ? "wayland" : ",wayland";
-        if (drivers.empty())
-            throw Exception("cannot open a window: no display is set (neither DISPLAY nor WAYLAND_DISPLAY)");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    }
-    letLateWakeUpsPass();
-    // A display that is just starting gets a moment to take the connection.
-    const int64_t giveUpNs = monotonicNs() + kRetryNs;
-    while (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        if (driverNamed || monotonicNs() >= giveUpNs)
-            throw Exception(std::string("cannot open a window: ") + SDL_GetError());
-        sleepUntil(monotonicNs() + kRetryStepNs);
-    }
-    pads_ = std::make_unique<SdlGamepad>();
-    gpu_ = wantGpu();
-    if (const char* given = std::getenv("LOVEC_SCALE"); given && std::atoi(given) > 0) {
-        desktopScale_ = std::atoi(given);
+    // The desktop finds the entry of the windows' program by these names; a player's own wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    if (const char* given = std::getenv("LOVEC_SCALE"); given && *given) {
+        desktopScale_ = parseScale(given);
         scaleGiven_ = scaleRead_ = true;
     }
+    handleX11Errors();
+    startVideo();
+    pads_ = std::make_unique<SdlGamepad>();
+    gpu_ = wantGpu();
     SDL_StartTextInput();
     startNs_ = monotonicNs();
     startDays_ = localDays();
+}
+
+// SDL's last resort is an offscreen driver: a game nobody can see that never ends. Only the
+// drivers that show a window are tried, those whose display is set, or the one SDL_VIDEODRIVER
+// names.
+void SdlBackend::startVideo()
+{
+    std::vector<std::string> drivers;
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    const bool driverNamed = named && *named;
+    if (driverNamed) {
+        drivers.push_back(named);
+        const std::string other = drivers[0] == "x11" ? "wayland" : drivers[0] == "wayland" ? "x11" : "";
+        if (!other.empty() && envSet(displayVariable(other)))
+            drivers.push_back(other);
+    } else {
+        // A Wayland session gets its compositor's own scale and input; through Xwayland a scaled
+        // output would show the picture blurred.
+        if (envSet("WAYLAND_DISPLAY"))
+            drivers.push_back("wayland");
+        if (envSet("DISPLAY"))
+            drivers.push_back("x11");
+        if (drivers.empty())
+            throw Exception("cannot open a window: no display is set (neither DISPLAY nor WAYLAND_DISPLAY)");
+    }
+    std::string failed;
+    for (size_t i = 0; i < drivers.size(); ++i) {
+        const bool last = i + 1 == drivers.size();
+        std::string why;
+        // A display that is just starting gets a moment to take the connection, unless another
+        // is there to be tried or the driver was named.
+        if (startDriver(drivers[i], !last, last && !driverNamed, why)) {
+            if (i > 0)
+                std::fprintf(stderr, "%s: %s; %s is used instead\n", program_invocation_short_name, failed.c_str(),
+                             displayName(drivers[i]).c_str());
+            return;
+        }
+        failed += (failed.empty() ? "cannot open a window on " : ", nor on ") + displayName(drivers[i]) + " (" + why + ")";
+    }
+    throw Exception(failed);
 }
 
 SdlBackend::~SdlBackend()
@@ -134,8 +230,6 @@ SdlBackend::~SdlBackend()
     pads_.reset();
     SDL_Quit();
 }
-
-void SdlBackend::FreeSurface::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
 int64_t SdlBackend::monotonicMs() const { return (monotonicNs() - startNs_) / 1000000; }
 int64_t SdlBackend::counterNs() const { return monotonicNs() - startNs_; }
@@ -150,7 +244,7 @@ void SdlBackend::readDesktopScale(SDL_Window* window)
 
 int SdlBackend::scaleFor(int left, int top, int clientWidth, int clientHeight) const
 {
-    if (scaleGiven_ || clientWidth <= 0 || clientHeight <= 0)
+    if (clientWidth <= 0 || clientHeight <= 0)
         return desktopScale_;
     const SDL_Point at{left, top};
     int display = SDL_GetPointDisplayIndex(&at);
@@ -159,8 +253,14 @@ int SdlBackend::scaleFor(int left, int top, int clientWidth, int clientHeight) c
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
         return desktopScale_;
-    const int fits = std::min(usable.w / clientWidth, usable.h / clientHeight);
-    return std::max(1, std::min(desktopScale_, fits));
+    const int fits = std::max(1, std::min(usable.w / clientWidth, usable.h / clientHeight));
+    // A scale asked for that does not fit would cut the window: the player is told at once.
+    if (scaleGiven_ && desktopScale_ > fits)
+        throw Abort("LOVEC_SCALE \"" + std::to_string(desktopScale_) + "\" does not fit: a " + std::to_string(clientWidth) + " x " +
+                    std::to_string(clientHeight) + " window at " + std::to_string(desktopScale_) +
+                    " is larger than the screen's usable " + std::to_string(usable.w) + " x " + std::to_string(usable.h) +
+                    "; " + kScaleAccepts + ", here from 1 to " + std::to_string(fits));
+    return std::min(desktopScale_, fits);
 }
 
 std::string SdlBackend::clipboardText() const
@@ -175,17 +275,53 @@ void SdlBackend::setClipboardText(const std::string& utf8) { SDL_SetClipboardTex
 
 void SdlBackend::setWindowIcon(const Picture& picture)
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture.width(), picture.height(), 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s)
-        return;  // a window without an icon still works
+    const int from = picture.width();
+    if (from <= 0 || picture.height() != from)
+        return;  // the icons are square; a window without an icon still works
     const std::vector<uint8_t> rgba = picture.rgbaKeyTransparent();
-    const size_t rowBytes = static_cast<size_t>(picture.width()) * 4;
-    for (int y = 0; y < picture.height(); ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, rgba.data() + y * rowBytes, rowBytes);
-    icon_.reset(s);
+    icons_.clear();
+    for (const int to : kIconSizes) {
+        std::vector<uint32_t>& square = icons_.emplace_back();
+        square.reserve(static_cast<size_t>(to) * to);
+        for (int y = 0; y < to; ++y)
+            for (int x = 0; x < to; ++x) {
+                const uint8_t* p = &rgba[(static_cast<size_t>(y * from / to) * from + x * from / to) * 4];
+                square.push_back(static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+                                 static_cast<uint32_t>(p[1]) << 8 | p[2]);
+            }
+    }
+    const int side = kIconSizes.back();
+    icon_.reset(SDL_CreateRGBSurfaceWithFormatFrom(icons_.back().data(), side, side, 32, side * 4, SDL_PIXELFORMAT_ARGB8888));
     for (SdlWindow* w : events_.windows())
         w->applyIcon();
 }
+
+void SdlBackend::giveIcon(SDL_Window* window) const
+{
+    if (icons_.empty())
+        return;
+    if (const X11Handles x = X11Handles::of(window); x.display)
+        x.setIcons(icons_);
+    else if (icon_)
+        SDL_SetWindowIcon(window, icon_.get());
+}
+
+bool SdlBackend::windowManaged(SDL_Window* window) const
+{
+    if (const X11Handles x = X11Handles::of(window); x.display)
+        return x.windowManagerRuns();
+    return std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+}
+
+SdlWindow* SdlBackend::ownerFor(const SdlWindow& window) const
+{
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
+        if (*it != &window)
+            return *it;
+    return nullptr;
+}
+
+void SdlBackend::markModal(SDL_Window* window) const { X11Handles::of(window).markModal(); }
 
 std::unique_ptr<BackendWindow> SdlBackend::createWindow(Form& form)
 {

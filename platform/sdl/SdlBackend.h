@@ -1,15 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../Backend.h"
 #include "SdlEvents.h"
 #include "SdlGamepad.h"
+#include "SdlHandles.h"
 #include "X11Wait.h"
-
-struct SDL_Surface;
-struct SDL_Window;
 
 namespace plat {
 
@@ -17,11 +16,14 @@ class Picture;
 class SdlWindow;
 
 // The real window backend: SDL's video subsystem, one SdlWindow per form, the monotonic clock.
-// Only drivers that show a window are taken unless SDL_VIDEODRIVER names one; without any, the
-// constructor raises "cannot open a window: ...".
+// A Wayland session gets SDL's Wayland driver (the compositor's own scale and input), an X display
+// the X11 driver; SDL_VIDEODRIVER names one itself. Where the first cannot show a window and the
+// other's display is set, the other is tried once, and one line on standard error says so. Without
+// any, the constructor raises "cannot open a window ..." naming the display it tried.
+// appId names the windows to the desktop (the X11 class, the Wayland app id): the desktop entry's.
 class SdlBackend : public Backend {
 public:
-    SdlBackend();
+    explicit SdlBackend(const std::string& appId = "lovec");
     ~SdlBackend() override;
 
     int64_t monotonicMs() const override;
@@ -38,11 +40,17 @@ public:
     // Reads the desktop's scale through the first window's connection, once (a connection of its
     // own would cost start-up its round trips); until then scaleFor counts it as 1.
     void readDesktopScale(SDL_Window* window);
-    // The icon of every window, or none.
-    SDL_Surface* icon() const { return icon_.get(); }
     void setWindowIcon(const Picture& picture) override;
     std::string clipboardText() const override;
     void setClipboardText(const std::string& utf8) override;
+    // Gives the window the icon, at every size the desktop's icons come in.
+    void giveIcon(SDL_Window* window) const;
+    // Whether a window manager or compositor looks after this window's fullscreen state (on X11
+    // one may run or not; a Wayland compositor always does; other drivers have none).
+    bool windowManaged(SDL_Window* window) const;
+    // The window a window shown now is modal for: the one shown last before it, or none.
+    SdlWindow* ownerFor(const SdlWindow& window) const;
+    void markModal(SDL_Window* window) const;
 
     // Windows tell the backend what becomes of them.
     void windowShown(SdlWindow& window, bool shown);
@@ -51,20 +59,18 @@ public:
 
 private:
     bool waitWindows(Event& event, int64_t deadlineMs);
+    void startVideo();
     bool waitOnX11(Event& event, int64_t deadlineMs);
     bool waitInSdl(Event& event, int64_t deadlineMs);
     void pump(bool input);
-
-    struct FreeSurface {
-        void operator()(SDL_Surface* s) const;
-    };
 
     int64_t startNs_ = 0;
     bool gpu_ = false;
     int desktopScale_ = 1;
     bool scaleGiven_ = false;  // LOVEC_SCALE: taken as it stands, even when it does not fit
     bool scaleRead_ = false;   // the desktop's scale, once read or given
-    std::unique_ptr<SDL_Surface, FreeSurface> icon_;
+    std::vector<std::vector<uint32_t>> icons_;  // 0xAARRGGBB squares, the smallest first
+    SdlHandle<SDL_Surface> icon_;  // the largest, for drivers that take one
     std::vector<SdlWindow*> shown_;  // the shown windows, the latest shown last
     SdlEvents events_;
     std::unique_ptr<SdlGamepad> pads_;  // made after the video, gone before SDL ends

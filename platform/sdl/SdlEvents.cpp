@@ -2,8 +2,14 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
 #include "../Form.h"
 #include "SdlWindow.h"
+#include "WaylandPixels.h"
+#include "X11Handles.h"
 
 namespace plat {
 
@@ -85,12 +91,22 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out)
         w->toClient(out.x, out.y);
         return true;
     }
-    case SDL_TEXTINPUT:
+    case SDL_TEXTINPUT: {
+        SdlWindow* w = window(e.text.windowID);
+        if (!w || w->swallowText())
+            return false;
         out.kind = Event::Kind::Text;
-        out.form = formOf(e.text.windowID);
+        out.form = &w->form();
         out.text = e.text.text;
-        return out.form != nullptr;
+        return true;
+    }
+    case SDL_KEYUP:
+        if (SdlWindow* w = window(e.key.windowID))
+            w->dropsKey(e.key.keysym.scancode, false);
+        return false;
     case SDL_KEYDOWN: {
+        if (SdlWindow* w = window(e.key.windowID); w && w->dropsKey(e.key.keysym.scancode, true))
+            return false;  // held since before the window had the keyboard, and its repeat
         if (e.key.keysym.sym == SDLK_F11) {
             if (SdlWindow* w = window(e.key.windowID); w && !e.key.repeat)
                 w->toggleFullscreen();
@@ -146,7 +162,28 @@ bool SdlEvents::translate(const SDL_Event& e, Event& out)
         out.kind = Event::Kind::Expose;
         out.form = &windows_.front()->form();
         return true;
+    case SDL_SYSWMEVENT: {
+        // Destroyed by another client: the form is closed as through its frame, and the window
+        // is never touched again.
+        const unsigned long gone = e.syswm.msg ? X11Handles::destroyedWindow(*e.syswm.msg) : 0;
+        for (SdlWindow* w : windows_)
+            if (gone && w->created() && X11Handles::of(w->sdlWindow()).window == gone) {
+                w->lost();
+                out.kind = Event::Kind::CloseRequest;
+                out.form = &w->form();
+                return true;
+            }
+        return false;
+    }
     case SDL_QUIT:
+        // SDL says so when the compositor has gone: no window can show any more, and ending here,
+        // between two handlers, tears nothing.
+        for (SdlWindow* w : windows_)
+            if (waylandConnectionLost(w->sdlWindow())) {
+                std::fprintf(stderr, "%s: the connection to the Wayland display %s was lost\n", program_invocation_short_name,
+                             std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "");
+                std::_Exit(1);
+            }
         out.kind = Event::Kind::Quit;
         return true;
     default:

@@ -14,10 +14,13 @@
 #include "../Form.h"
 #include "CanvasTargets.h"
 #include "SdlBackend.h"
+#include "X11Handles.h"
 
 namespace plat {
 
 namespace {
+
+constexpr int kTitleGuess = 32;  // a title bar's height, until the window manager tells its own
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -66,12 +69,8 @@ SdlWindow::~SdlWindow()
     backend_.windowGone(*this);
     releaseDrawing();
     pixels_.reset();
-    if (target_)
-        SDL_DestroyTexture(target_);
-    if (renderer_)
-        SDL_DestroyRenderer(renderer_);
-    if (window_)
-        SDL_DestroyWindow(window_);
+    if (lost_)
+        X11Handles::of(window_.get()).queueUnmapped();
 }
 
 void SdlWindow::create()
@@ -82,45 +81,86 @@ void SdlWindow::create()
     frameHeight_ = height;
     const auto make = [&] {
         scale_ = backend_.scaleFor(form_.Left, form_.Top, width, height);
-        // No high-DPI flag: a window pixel is a screen pixel, and the scaling is ours.
-        window_ = SDL_CreateWindow(form_.Caption.get().c_str(), form_.Left, form_.Top, width * scale_, height * scale_,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        // High-DPI: on a scaled Wayland output the window's pixels are the output's, and the
+        // scaling is ours. X11 has no such thing: there a unit is a pixel.
+        window_.reset(SDL_CreateWindow(form_.Caption.get().c_str(), form_.Left, form_.Top, width * scale_, height * scale_,
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_)
             throw Exception(std::string("A window cannot be created: ") + SDL_GetError());
     };
     make();
     // The desktop's scale is read through the first window; on a scaled desktop that window,
     // never shown yet, is made again at its size.
-    backend_.readDesktopScale(window_);
+    backend_.readDesktopScale(window_.get());
     if (backend_.scaleFor(form_.Left, form_.Top, width, height) != scale_) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
+        window_.reset();
         make();
     }
+    managed_ = backend_.windowManaged(window_.get());
+    keepOnScreen();
     applyIcon();
     if (backend_.gpu()) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
         if (renderer_) {
             gpu_ = true;
-            canvas_ = canvasThrough(renderer_, form_.application().texts());
+            canvas_ = canvasThrough(renderer_.get(), form_.application().texts());
         }
     }
     if (!gpu_)
-        pixels_ = std::make_unique<X11Pixels>(window_);
+        pixels_ = WindowPixels::of(window_.get());
 }
 
-uint32_t SdlWindow::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+// The first place keeps the whole window, frame and all, on the usable part of the screen it opens
+// on: moved where it would reach past it, and at the top left of it where it is larger. Checked
+// when the window is made, with a title bar's height guessed, and once more when the window
+// manager has told its frame.
+bool SdlWindow::keepOnScreen()
+{
+    int x0 = 0, y0 = 0;
+    SDL_GetWindowPosition(window_.get(), &x0, &y0);
+    const SDL_Point at{x0, y0};
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetPointDisplayIndex(&at));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return false;
+    int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    // The frame's borders are known once the window manager has framed the window; until then
+    // a title bar's height is kept free above.
+    framed_ = SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && top > 0;
+    if (!framed_ && managed_)
+        top = kTitleGuess;
+    const auto fit = [](int pos, int size, int before, int after, int start, int length) {
+        return std::max(start + before, std::min(pos, start + length - after - size));
+    };
+    const int x = fit(x0, w, left, right, usable.x, usable.w);
+    const int y = fit(y0, h, top, bottom, usable.y, usable.h);
+    if (x == x0 && y == y0)
+        return false;
+    SDL_SetWindowPosition(window_.get(), x, y);
+    return true;
+}
+
+uint32_t SdlWindow::id() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
 
 void SdlWindow::show(bool shown)
 {
     if (shown) {
+        if (lost_)
+            return;
         if (!window_)
             create();
-        SDL_ShowWindow(window_);
-        SDL_RaiseWindow(window_);
+        makeModalFor(backend_.ownerFor(*this));
+        // What is held now was pressed for another window. Its repeats come here once the keyboard
+        // does, and SDL, having let the key go with the other window, takes the first for a press.
+        held_.clear();
+        swallowText_ = false;
+        noteHeldKeys();
+        SDL_ShowWindow(window_.get());
+        SDL_RaiseWindow(window_.get());
         backend_.windowShown(*this, true);
-    } else if (window_) {
-        SDL_HideWindow(window_);
+    } else if (window_ && !lost_) {
+        SDL_HideWindow(window_.get());
         backend_.windowShown(*this, false);
     }
 }
@@ -128,7 +168,7 @@ void SdlWindow::show(bool shown)
 void SdlWindow::setCaption(const std::string& caption)
 {
     if (window_)
-        SDL_SetWindowTitle(window_, caption.c_str());
+        SDL_SetWindowTitle(window_.get(), caption.c_str());
 }
 
 void SdlWindow::setPosition(int left, int top)
@@ -140,7 +180,7 @@ void SdlWindow::setPosition(int left, int top)
         windowed_.y = top;
         return;
     }
-    SDL_SetWindowPosition(window_, left, top);
+    SDL_SetWindowPosition(window_.get(), left, top);
 }
 
 void SdlWindow::setClientSize(int width, int height)
@@ -154,11 +194,12 @@ void SdlWindow::setClientSize(int width, int height)
         // The screen stays covered; the window takes the size when fullscreen ends.
         windowed_.w = size.w;
         windowed_.h = size.h;
-        contentLost();
-        return;
+    } else if (!sizeIsTheWindowManagers()) {
+        SDL_SetWindowSize(window_.get(), size.w, size.h);
     }
-    SDL_SetWindowSize(window_, size.w, size.h);
+    // A maximised window keeps its size: the frame is shown in it anew.
     stale_ = true;
+    contentLost();
 }
 
 void SdlWindow::resized(int width, int height)
@@ -178,6 +219,8 @@ void SdlWindow::moved(int left, int top)
 {
     if (fullscreen_)
         return;
+    if (managed_ && !framed_ && keepOnScreen())
+        return;  // moved again: that move tells the place
     applyingWindowPlace_ = true;
     form_.Left = left;
     form_.Top = top;
@@ -192,10 +235,7 @@ void SdlWindow::contentLost()
 
 void SdlWindow::texturesLost()
 {
-    if (target_) {
-        SDL_DestroyTexture(target_);
-        target_ = nullptr;
-    }
+    target_.reset();
     contentLost();
 }
 
@@ -203,25 +243,43 @@ void SdlWindow::toggleFullscreen()
 {
     if (!window_)
         return;
-    // A borderless window over the whole screen: it needs nothing of the window manager, so it
-    // behaves the same with any of them or none.
+    SDL_Window* w = window_.get();
     if (!fullscreen_) {
-        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-        SDL_Rect screen{};
-        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-        if (SDL_GetDisplayBounds(display, &screen) != 0)
-            return;
-        fullscreen_ = true;
-        SDL_SetWindowBordered(window_, SDL_FALSE);
-        SDL_SetWindowPosition(window_, screen.x, screen.y);
-        SDL_SetWindowSize(window_, screen.w, screen.h);
-        SDL_RaiseWindow(window_);
+        // Where a window manager or compositor runs, it is asked: it knows the screen, its own
+        // frame and where the window was. Without one, a borderless window over the whole screen.
+        managedFullscreen_ = backend_.windowManaged(w);
+        SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+        if (managedFullscreen_) {
+            fullscreen_ = true;
+            if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+                fullscreen_ = false;
+        } else {
+            SDL_Rect screen{};
+            const int display = std::max(0, SDL_GetWindowDisplayIndex(w));
+            if (SDL_GetDisplayBounds(display, &screen) != 0)
+                return;
+            fullscreen_ = true;
+            SDL_SetWindowBordered(w, SDL_FALSE);
+            SDL_SetWindowPosition(w, screen.x, screen.y);
+            SDL_SetWindowSize(w, screen.w, screen.h);
+            SDL_RaiseWindow(w);
+        }
     } else {
         fullscreen_ = false;
-        SDL_SetWindowBordered(window_, SDL_TRUE);
-        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        if (managedFullscreen_) {
+            // The window manager puts the window back where it was; a size the program set
+            // meanwhile is given after.
+            int w0 = 0, h0 = 0;
+            SDL_SetWindowFullscreen(w, 0);
+            SDL_GetWindowSize(w, &w0, &h0);
+            if (w0 != windowed_.w || h0 != windowed_.h)
+                SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+        } else {
+            SDL_SetWindowBordered(w, SDL_TRUE);
+            SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+        }
     }
     stale_ = true;
     contentLost();
@@ -229,16 +287,58 @@ void SdlWindow::toggleFullscreen()
 
 void SdlWindow::applyIcon()
 {
-    if (window_ && backend_.icon())
-        SDL_SetWindowIcon(window_, backend_.icon());
+    if (window_)
+        backend_.giveIcon(window_.get());
 }
 
 void SdlWindow::takeFocus()
 {
     if (!window_)
         return;
-    SDL_RaiseWindow(window_);
-    SDL_SetWindowInputFocus(window_);
+    SDL_RaiseWindow(window_.get());
+    SDL_SetWindowInputFocus(window_.get());
+}
+
+void SdlWindow::makeModalFor(SdlWindow* owner)
+{
+    if (!owner || !owner->window_)
+        return;
+    SDL_SetWindowModalFor(window_.get(), owner->window_.get());
+    backend_.markModal(window_.get());
+}
+
+bool SdlWindow::sizeIsTheWindowManagers() const
+{
+    return (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0;
+}
+
+void SdlWindow::noteHeldKeys()
+{
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int i = 0; i < count; ++i)
+        if (state[i] && std::find(held_.begin(), held_.end(), i) == held_.end())
+            held_.push_back(i);
+}
+
+bool SdlWindow::dropsKey(int scancode, bool pressed)
+{
+    const auto it = std::find(held_.begin(), held_.end(), scancode);
+    const bool held = it != held_.end();
+    if (!pressed) {
+        if (held)
+            held_.erase(it);
+        return false;
+    }
+    swallowText_ = held;
+    return held;
+}
+
+bool SdlWindow::swallowText()
+{
+    const bool swallow = swallowText_;
+    swallowText_ = false;
+    return swallow;
 }
 
 SdlWindow::Placement SdlWindow::place(int windowWidth, int windowHeight, int clientWidth, int clientHeight, int scale)
@@ -250,11 +350,19 @@ SdlWindow::Placement SdlWindow::place(int windowWidth, int windowHeight, int cli
     return {f, std::max(0, (windowWidth - clientWidth * f) / 2), std::max(0, (windowHeight - clientHeight * f) / 2)};
 }
 
+int SdlWindow::density() const
+{
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
+    return w > 0 && pw > w ? pw / w : 1;
+}
+
 SdlWindow::Placement SdlWindow::placement() const
 {
     int w = 0, h = 0;
     if (window_)
-        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
     return place(w, h, frameWidth_, frameHeight_, factorCap());
 }
 
@@ -262,26 +370,25 @@ int SdlWindow::factorCap() const
 {
     // Fullscreen keeps the desktop's factor; a window the user made larger shows the frame as
     // large as it fits.
-    return fullscreen_ ? scale_ : std::numeric_limits<int>::max();
+    return fullscreen_ ? scale_ * (window_ ? density() : 1) : std::numeric_limits<int>::max();
 }
 
 void SdlWindow::toClient(int& x, int& y) const
 {
     const Placement p = placement();
-    x = floorDiv(x - p.left, p.factor);
-    y = floorDiv(y - p.top, p.factor);
+    const int d = window_ ? density() : 1;
+    x = floorDiv(x * d - p.left, p.factor);
+    y = floorDiv(y * d - p.top, p.factor);
 }
 
 void SdlWindow::releaseDrawing()
 {
     canvas_.reset();
-    if (!gpu_ && renderer_) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
-    if (frame_)
-        SDL_FreeSurface(frame_);
-    frame_ = nullptr;
+    if (!gpu_)
+        renderer_.reset();
+    else
+        target_.reset();
+    frame_.reset();
     surface_ = nullptr;
 }
 
@@ -297,7 +404,7 @@ Canvas& SdlWindow::softwareCanvas()
     SDL_Surface* surface = pixels_ ? pixels_->surface() : nullptr;
     const bool own = surface != nullptr;
     if (!own)
-        surface = SDL_GetWindowSurface(window_);
+        surface = SDL_GetWindowSurface(window_.get());
     if (!surface)
         throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
     const int width = frameWidth_, height = frameHeight_;
@@ -311,19 +418,19 @@ Canvas& SdlWindow::softwareCanvas()
         direct_ = direct;
         SDL_Surface* paintInto = surface;
         if (!direct) {
-            frame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, surface->format->BitsPerPixel, surface->format->format);
+            frame_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, surface->format->BitsPerPixel, surface->format->format));
             if (!frame_)
                 throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
-            paintInto = frame_;
+            paintInto = frame_.get();
         }
         // The canvas writes the pixels itself where it can, else the software renderer does.
         if (drawsDirectlyOn(*paintInto)) {
             canvas_ = canvasOn(paintInto, form_.application().texts());
         } else {
-            renderer_ = SDL_CreateSoftwareRenderer(paintInto);
+            renderer_.reset(SDL_CreateSoftwareRenderer(paintInto));
             if (!renderer_)
                 throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
-            canvas_ = canvasThrough(renderer_, form_.application().texts());
+            canvas_ = canvasThrough(renderer_.get(), form_.application().texts());
         }
         // Around the frame the window shows the button face.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, clBtnFace.r, clBtnFace.g, clBtnFace.b));
@@ -332,7 +439,7 @@ Canvas& SdlWindow::softwareCanvas()
         form_.invalidate();
     }
     if (renderer_)
-        SDL_RenderFlush(renderer_);  // a frame starts a fresh batch, as on the headless backend
+        SDL_RenderFlush(renderer_.get());  // a frame starts a fresh batch, as on the headless backend
     return *canvas_;
 }
 
@@ -340,25 +447,23 @@ Canvas& SdlWindow::gpuCanvas()
 {
     const int width = frameWidth_, height = frameHeight_;
     if (!target_ || targetWidth_ != width || targetHeight_ != height) {
-        if (target_)
-            SDL_DestroyTexture(target_);
         // Nearest-neighbour: the frame is shown at whole factors and must stay crisp.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
         targetWidth_ = width;
         targetHeight_ = height;
         form_.invalidate();  // a new texture holds nothing yet
     }
-    SDL_RenderFlush(renderer_);
+    SDL_RenderFlush(renderer_.get());
     // Without target textures every frame is painted whole, straight onto the window.
-    if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0)
+    if (!target_ || SDL_SetRenderTarget(renderer_.get(), target_.get()) != 0)
         form_.invalidate();
     return *canvas_;
 }
 
 void SdlWindow::present(const std::vector<Rect>& areas)
 {
-    if (!canvas_)
+    if (!canvas_ || lost_)
         return;
     if (gpu_)
         presentGpu();
@@ -368,8 +473,8 @@ void SdlWindow::present(const std::vector<Rect>& areas)
 
 void SdlWindow::presentSoftware(const std::vector<Rect>& areas)
 {
-    if (renderer_)
-        SDL_RenderFlush(renderer_);
+    if (renderer_.get())
+        SDL_RenderFlush(renderer_.get());
     std::vector<SDL_Rect>& rects = sent_;
     rects.clear();
     if (direct_) {
@@ -386,7 +491,7 @@ void SdlWindow::presentSoftware(const std::vector<Rect>& areas)
             const Rect r = intersect(painted, {0, 0, frame_->w, frame_->h});
             if (r.width == 0 || r.height == 0)
                 continue;
-            scaleArea(frame_, r, surface_, p);
+            scaleArea(frame_.get(), r, surface_, p);
             rects.push_back({p.left + r.left * p.factor, p.top + r.top * p.factor, r.width * p.factor, r.height * p.factor});
         }
         if (lock)
@@ -410,23 +515,23 @@ void SdlWindow::presentSoftware(const std::vector<Rect>& areas)
     if (ownPixels_)
         pixels_->send(inside.data(), static_cast<int>(inside.size()));
     else
-        SDL_UpdateWindowSurfaceRects(window_, inside.data(), static_cast<int>(inside.size()));
+        SDL_UpdateWindowSurfaceRects(window_.get(), inside.data(), static_cast<int>(inside.size()));
 }
 
 void SdlWindow::presentGpu()
 {
-    if (target_ && SDL_GetRenderTarget(renderer_) == target_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, clBtnFace.r, clBtnFace.g, clBtnFace.b, 255);
-        SDL_RenderClear(renderer_);
+    if (target_ && SDL_GetRenderTarget(renderer_.get()) == target_.get()) {
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        SDL_RenderSetClipRect(renderer_.get(), nullptr);
+        SDL_SetRenderDrawColor(renderer_.get(), clBtnFace.r, clBtnFace.g, clBtnFace.b, 255);
+        SDL_RenderClear(renderer_.get());
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
         const Placement p = place(w, h, targetWidth_, targetHeight_, factorCap());
         SDL_Rect dst{p.left, p.top, targetWidth_ * p.factor, targetHeight_ * p.factor};
-        SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+        SDL_RenderCopy(renderer_.get(), target_.get(), nullptr, &dst);
     }
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
 }
 
 }

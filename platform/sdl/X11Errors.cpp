@@ -1,7 +1,11 @@
 #include "X11Errors.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
+
+#include <cerrno>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace plat {
 
@@ -11,18 +15,28 @@ XErrorHandler xlibHandler = nullptr;  // Xlib's own: prints the error and ends t
 
 int filterErrors(Display* display, XErrorEvent* error)
 {
-    if (error->request_code == X_SendEvent && error->error_code == BadWindow)
-        return 0;  // a wake-up for a window that has gone meanwhile
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;  // a request on a window that has gone meanwhile
     return xlibHandler ? xlibHandler(display, error) : 0;
 }
 
+int connectionLost(Display* display)
+{
+    // Xlib cannot go on after this; the results table is written whole or not at all, so ending
+    // here tears nothing.
+    std::fprintf(stderr, "%s: the connection to the X display %s was lost\n", program_invocation_short_name,
+                 DisplayString(display));
+    std::_Exit(1);
 }
 
-void letLateWakeUpsPass()
+}
+
+void handleX11Errors()
 {
     if (xlibHandler)
         return;
     xlibHandler = XSetErrorHandler(filterErrors);
+    XSetIOErrorHandler(connectionLost);
 }
 
 }

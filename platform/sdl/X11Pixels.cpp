@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <sys/shm.h>
 
+#include "SdlHandles.h"
 #include "X11Handles.h"
 
 namespace plat {
@@ -35,7 +36,7 @@ struct X11Pixels::Impl {
     XImage* image = nullptr;
     XShmSegmentInfo shm{};
     bool attached = false;
-    SDL_Surface* surface = nullptr;
+    SdlHandle<SDL_Surface> surface;
 
     bool make(int width, int height);
     void release();
@@ -73,14 +74,14 @@ SDL_Surface* X11Pixels::surface()
     int w = 0, h = 0;
     SDL_GetWindowSize(m.window, &w, &h);
     if (m.surface && m.surface->w == w && m.surface->h == h)
-        return m.surface;
+        return m.surface.get();
     m.release();
     if (!m.make(w, h)) {
         m.release();
         m.failed = true;
         return nullptr;
     }
-    return m.surface;
+    return m.surface.get();
 }
 
 bool X11Pixels::Impl::make(int width, int height)
@@ -120,17 +121,14 @@ bool X11Pixels::Impl::make(int width, int height)
     shmctl(shm.shmid, IPC_RMID, nullptr);  // the memory goes once both sides have let go of it
     if (!attached)
         return false;
-    surface = SDL_CreateRGBSurfaceWithFormatFrom(shm.shmaddr, width, height, image->bits_per_pixel, image->bytes_per_line,
-                                                 format);
+    surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(shm.shmaddr, width, height, image->bits_per_pixel, image->bytes_per_line,
+                                                 format));
     return surface != nullptr;
 }
 
 void X11Pixels::Impl::release()
 {
-    if (surface) {
-        SDL_FreeSurface(surface);
-        surface = nullptr;
-    }
+    surface.reset();
     if (attached) {
         XShmDetach(display, &shm);
         XSync(display, False);  // the server has let go of the memory

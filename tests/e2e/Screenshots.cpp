@@ -126,3 +126,30 @@ bool startScreenDrawn(const plat::RgbImage& shot)
 {
     return countNear(shot, {0, 0, 600, 500}, kMeadow, 0) > 600u * 500 / 2 && countNear(shot, {640, 20, 250, 320}, kMaroon, 40) > 200u;
 }
+
+std::optional<std::pair<int, int>> findFrame(const plat::RgbImage& shot, const plat::RgbImage& frame, int factor, plat::Rect part)
+{
+    if (part.width == 0)
+        part = {0, 0, frame.width, frame.height};
+    if (frame.width == 0 || shot.width < part.width * factor || shot.height < part.height * factor)
+        return std::nullopt;
+    const plat::RgbImage wanted = crop(frame, part);
+    // A few pixels spread over the part rule out almost every place at once; the rest is
+    // compared where they all match.
+    std::vector<std::pair<int, int>> probes;
+    for (int i = 0; i < 64; ++i)
+        probes.push_back({part.left + (i * 7919) % part.width, part.top + (i * 104729) % part.height});
+    for (int top = -part.top * factor; top + (part.top + part.height) * factor <= shot.height; ++top)
+        for (int left = -part.left * factor; left + (part.left + part.width) * factor <= shot.width; ++left) {
+            bool all = true;
+            for (auto [x, y] : probes)
+                if (!(shot.pixel(left + x * factor, top + y * factor) == frame.pixel(x, y))) {
+                    all = false;
+                    break;
+                }
+            const plat::Rect shown{left + part.left * factor, top + part.top * factor, part.width * factor, part.height * factor};
+            if (all && shrinkBlocks(crop(shot, shown), factor).rgb == wanted.rgb)
+                return std::pair{left, top};
+        }
+    return std::nullopt;
+}

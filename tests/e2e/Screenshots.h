@@ -25,6 +25,12 @@ plat::RgbImage crop(const plat::RgbImage& shot, plat::Rect r);
 // of one colour.
 plat::RgbImage shrinkBlocks(const plat::RgbImage& shot, int factor);
 
+// Where the frame shows in the shot, each of its pixels as a factor x factor block, judged by its
+// part `part` (all of it when empty: something may cover the rest): the frame's top-left corner,
+// or none.
+std::optional<std::pair<int, int>> findFrame(const plat::RgbImage& shot, const plat::RgbImage& frame, int factor = 1,
+                                             plat::Rect part = {});
+
 // Keeps a screenshot among the test run's artefacts, as a BMP file of that name.
 void saveShot(const plat::RgbImage& shot, const std::string& name);
 // Whether the shot shows the start screen: the meadow and the maroon texts of the right panel.

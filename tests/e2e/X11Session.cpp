@@ -21,19 +21,127 @@ Display* dpy(void* d) { return static_cast<Display*>(d); }
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 }
 
-X11Session::X11Session(int screenWidth, int screenHeight) : server_(screenWidth, screenHeight)
+X11Session::X11Session(int screenWidth, int screenHeight, const std::string& windowManager) : server_(screenWidth, screenHeight)
 {
     if (!server_.ok())
         return;
     name_ = server_.display();
     display_ = XOpenDisplay(name_.c_str());
     XSetErrorHandler(ignoreXErrors);
+    if (!display_ || windowManager.empty())
+        return;
+    windowManager_ = fork();
+    if (windowManager_ == 0) {
+        setenv("DISPLAY", name_.c_str(), 1);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execlp(windowManager.c_str(), windowManager.c_str(), "--sm-disable", nullptr);
+        _exit(127);
+    }
+    // Ready once it announces itself on the root window.
+    const bool runs = windowManager_ > 0 && waitFor([&] {
+        Atom type;
+        int format;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom check = XInternAtom(dpy(display_), "_NET_SUPPORTING_WM_CHECK", False);
+        XGetWindowProperty(dpy(display_), DefaultRootWindow(dpy(display_)), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                           &after, &data);
+        if (data)
+            XFree(data);
+        return items == 1 || waitpid(windowManager_, nullptr, WNOHANG) == windowManager_;
+    });
+    if (!runs || waitpid(windowManager_, nullptr, WNOHANG) != 0) {
+        XCloseDisplay(dpy(display_));
+        display_ = nullptr;  // not ok(): the window manager is not there
+    }
 }
 
 X11Session::~X11Session()
 {
     if (display_)
         XCloseDisplay(dpy(display_));
+    if (windowManager_ > 0) {
+        kill(windowManager_, SIGTERM);
+        waitpid(windowManager_, nullptr, 0);
+    }
+}
+
+void X11Session::changeState(unsigned long window, bool add, const std::string& state)
+{
+    Display* d = dpy(display_);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = add ? 1 : 0;
+    ev.xclient.data.l[1] = static_cast<long>(XInternAtom(d, state.c_str(), False));
+    ev.xclient.data.l[3] = 1;  // from an application, as a pager or a frame's button
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(d);
+}
+
+bool X11Session::hasState(unsigned long window, const std::string& state)
+{
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom netState = XInternAtom(dpy(display_), "_NET_WM_STATE", False);
+    const Atom wanted = XInternAtom(dpy(display_), state.c_str(), False);
+    bool has = false;
+    if (XGetWindowProperty(dpy(display_), window, netState, 0, 64, False, XA_ATOM, &type, &format, &items, &after, &data) == Success &&
+        data) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < items; ++i)
+            has = has || atoms[i] == wanted;
+    }
+    if (data)
+        XFree(data);
+    return has;
+}
+
+void X11Session::watchKeyPresses(unsigned long window)
+{
+    keyPresses_ = 0;
+    XSelectInput(dpy(display_), window, KeyPressMask);
+    XSync(dpy(display_), False);
+}
+
+int X11Session::keyPressesSeen()
+{
+    XSync(dpy(display_), False);
+    while (XPending(dpy(display_))) {
+        XEvent e;
+        XNextEvent(dpy(display_), &e);
+        keyPresses_ += e.type == KeyPress;
+    }
+    return keyPresses_;
+}
+
+unsigned long X11Session::transientFor(unsigned long window)
+{
+    Window owner = 0;
+    return XGetTransientForHint(dpy(display_), window, &owner) ? owner : 0;
+}
+
+std::array<long, 4> X11Session::frameExtents(unsigned long window)
+{
+    std::array<long, 4> out{};
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom extents = XInternAtom(dpy(display_), "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(dpy(display_), window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data && items == 4)
+        for (int i = 0; i < 4; ++i)
+            out[i] = reinterpret_cast<const long*>(data)[i];
+    if (data)
+        XFree(data);
+    return out;
 }
 
 unsigned long X11Session::findWindow(unsigned long root, const std::string& title)
@@ -46,20 +154,37 @@ unsigned long X11Session::findWindow(unsigned long root, const std::string& titl
     unsigned long found = 0;
     for (unsigned int i = 0; i < n && !found; ++i) {
         XWindowAttributes a;
-        char* name = nullptr;
-        if (XGetWindowAttributes(dpy(display_), children[i], &a) && a.map_state == IsViewable &&
-            XFetchName(dpy(display_), children[i], &name) && name) {
-            if (title == name)
-                found = children[i];
-        }
-        if (name)
-            XFree(name);
+        if (XGetWindowAttributes(dpy(display_), children[i], &a) && a.map_state == IsViewable && title == windowTitle(children[i]))
+            found = children[i];
         if (!found)
             found = findWindow(children[i], title);
     }
     if (children)
         XFree(children);
     return found;
+}
+
+std::string X11Session::windowTitle(unsigned long window)
+{
+    // The UTF-8 title where a client sets one, else the plain one.
+    std::string title;
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom netName = XInternAtom(dpy(display_), "_NET_WM_NAME", False);
+    if (XGetWindowProperty(dpy(display_), window, netName, 0, 256, False, AnyPropertyType, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && format == 8)
+        title.assign(reinterpret_cast<const char*>(data), items);
+    if (data)
+        XFree(data);
+    char* name = nullptr;
+    if (title.empty() && XFetchName(dpy(display_), window, &name) && name)
+        title = name;
+    if (name)
+        XFree(name);
+    return title;
 }
 
 unsigned long X11Session::window(const std::string& title)
@@ -91,20 +216,42 @@ void X11Session::position(unsigned long window, int& x, int& y)
     XTranslateCoordinates(dpy(display_), window, DefaultRootWindow(dpy(display_)), 0, 0, &x, &y, &child);
 }
 
-bool X11Session::hasIcon(unsigned long window)
+std::vector<int> X11Session::iconSizes(unsigned long window)
 {
+    std::vector<int> sizes;
     Atom type;
     int format;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom icon = XInternAtom(dpy(display_), "_NET_WM_ICON", False);
-    if (XGetWindowProperty(dpy(display_), window, icon, 0, 4, False, AnyPropertyType, &type, &format, &items, &after, &data) != Success)
-        return false;
-    // Width, height, then the pixels.
-    const bool has = data && items >= 2 && (items > 2 || after > 0);
+    if (XGetWindowProperty(dpy(display_), window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data) {
+        // Width, height, then the pixels of each.
+        const auto* v = reinterpret_cast<const long*>(data);
+        for (unsigned long at = 0; at + 2 <= items;) {
+            const long w = v[at], h = v[at + 1];
+            if (w <= 0 || h <= 0 || at + 2 + static_cast<unsigned long>(w * h) > items)
+                break;
+            sizes.push_back(static_cast<int>(w));
+            at += 2 + static_cast<unsigned long>(w * h);
+        }
+    }
     if (data)
         XFree(data);
-    return has;
+    return sizes;
+}
+
+std::string X11Session::windowClass(unsigned long window)
+{
+    XClassHint hint{};
+    std::string out;
+    if (XGetClassHint(dpy(display_), window, &hint)) {
+        out = hint.res_class ? hint.res_class : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return out;
 }
 
 bool X11Session::focus(unsigned long window)
@@ -199,9 +346,9 @@ void X11Session::requestClose(unsigned long window)
     XFlush(d);
 }
 
-int X11Session::xdotool(const std::string& args)
+int X11Session::run(const std::string& command)
 {
-    std::string cmd = "DISPLAY=" + name_ + " timeout 10 xdotool " + args + " >/dev/null 2>&1";
+    std::string cmd = "DISPLAY=" + name_ + " timeout 10 " + command + " >/dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

@@ -54,7 +54,8 @@ TEST_F(RealWindowGame, StartPlayCloseSaveAndQuit)
     x.clientSize(form1, w, h);
     EXPECT_EQ(w, 900);
     EXPECT_EQ(h, 700);
-    EXPECT_TRUE(x.hasIcon(form1)) << "the game window carries the squirrel icon";
+    EXPECT_EQ(x.iconSizes(form1), (std::vector<int>{48, 64, 128, 256})) << "the squirrel icon at the desktop icons' sizes";
+    EXPECT_EQ(x.windowClass(form1), "lovec") << "the desktop entry's name";
 
     const plat::RgbImage start = x.settledCapture(form1, startScreenDrawn);
     save(start, "start-screen.bmp");

@@ -193,13 +193,77 @@ TEST_P(RealWindowWithoutDisplay, TheGameSaysSoAndFails)
     EXPECT_NE(rc, -1) << "the game ends";
     EXPECT_NE(rc, 0);
     const std::string err = game.errorOutput();
-    EXPECT_NE(err.find("cannot open a window: "), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot open a window"), std::string::npos) << err;
+    if (GetParam().display) {
+        EXPECT_NE(err.find("the X display " + *GetParam().display), std::string::npos) << "it names the display: " << err;
+    }
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, RealWindowWithoutDisplay,
                          ::testing::Values(NoDisplayCase{"no display set", std::nullopt},
                                            NoDisplayCase{"a display nobody serves", ":64999"}),
+                         NamedByWhat{});
+
+struct ScaleCase {
+    const char* what;
+    const char* value;
+};
+
+std::ostream& operator<<(std::ostream& os, const ScaleCase& c) { return os << c.what; }
+
+class RealWindowBadScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(RealWindowBadScale, IsOneLineNamingLovecScaleAndWhatItTakes)
+{
+    X11Session x(1280, 1024);
+    if (!x.ok())
+        GTEST_SKIP() << "no Xvfb";
+    ScratchFolder dir("lovec-e2e");
+    GameProcess game(x.displayName(), dir.path(), {{"LOVEC_SCALE", GetParam().value}});
+    const int rc = game.waitExit();
+    EXPECT_NE(rc, -1) << "the game ends";
+    EXPECT_NE(rc, 0);
+    const std::string err = game.errorOutput();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    EXPECT_NE(err.find("LOVEC_SCALE \"" + std::string(GetParam().value) + "\""), std::string::npos) << err;
+    EXPECT_NE(err.find("whole number"), std::string::npos) << "it says what it takes: " << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowBadScale,
+                         ::testing::Values(ScaleCase{"zero", "0"}, ScaleCase{"negative", "-1"}, ScaleCase{"a word", "abc"},
+                                           ScaleCase{"a fraction", "2.5"}, ScaleCase{"larger than the screen", "2"}),
+                         NamedByWhat{});
+
+struct DriverCase {
+    const char* what;
+    bool runtimeFolder;
+    const char* why;
+};
+
+std::ostream& operator<<(std::ostream& os, const DriverCase& c) { return os << c.what; }
+
+class RealWindowDrivers : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(RealWindowDrivers, AWaylandDisplayThatCannotShowAWindowGivesWayToXOnceInOneLine)
+{
+    X11Session x;
+    if (!x.ok())
+        GTEST_SKIP() << "no Xvfb";
+    ScratchFolder dir("lovec-e2e");
+    const std::optional<std::string> runtime = GetParam().runtimeFolder ? std::optional(dir.path().string()) : std::nullopt;
+    GameProcess game(x.displayName(), dir.path(),
+                     {{"SDL_VIDEODRIVER", std::nullopt}, {"WAYLAND_DISPLAY", "lovec-nobody-serves-this"}, {"XDG_RUNTIME_DIR", runtime}});
+    EXPECT_NE(x.waitWindow("Form1"), 0u) << "the window shows on the X display; the game said: " << game.errorOutput();
+    const std::string err = game.errorOutput();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    EXPECT_NE(err.find("the Wayland display lovec-nobody-serves-this (" + std::string(GetParam().why)), std::string::npos) << err;
+    EXPECT_NE(err.find("the X display " + x.displayName() + " is used instead"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowDrivers,
+                         ::testing::Values(DriverCase{"no runtime folder", false, "XDG_RUNTIME_DIR is not set"},
+                                           DriverCase{"no such socket", true, "wayland not available"}),
                          NamedByWhat{});
 
 }
