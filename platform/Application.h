@@ -71,6 +71,8 @@ public:
     void timerChanged(Timer& timer);
     void timerDestroyed(Timer& timer);
     uint64_t nextCreationOrder() { return ++creationCounter_; }
+    // When the first ticking timer falls due (-1: none ticks).
+    int64_t nextTimerDue() const { return nextDeadline(); }
 
     // The form that a modal showing runs now (input to others is refused), or none.
     Form* modalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }

@@ -53,6 +53,8 @@ public:
     // A loop starts (bounded: it never waits past a given time) and ends; nested loops nest.
     virtual void loopEntered(bool /*bounded*/) {}
     virtual void loopLeft() {}
+    // The high-resolution counter as re-seeding reads it (a recorder notes each reading).
+    virtual int64_t reseedCounter() { return counterNs(); }
 };
 
 }

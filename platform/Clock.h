@@ -16,6 +16,7 @@ public:
     virtual int64_t counterNs() const = 0;
     // Local date-time in days since 30 December 1899, time of day in the fraction.
     double now() const { return startDays_ + static_cast<double>(counterNs()) / 86400e9; }
+    double startDays() const { return startDays_; }
 
 protected:
     double startDays_ = 0.0;

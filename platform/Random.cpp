@@ -56,6 +56,8 @@ int RandomSource::next(int n)
     return static_cast<int>(r % bound);
 }
 
+uint64_t RandomSource::fingerprint() const { return state_[0] ^ rotl(state_[1], 16) ^ rotl(state_[2], 32) ^ rotl(state_[3], 48); }
+
 int Random(int n) { return Application::current().random().next(n); }
 
 void Randomize()
@@ -65,7 +67,7 @@ void Randomize()
     // handler. The old state's next draw is mixed in, so a loop that re-seeds until a draw fits
     // (the hunter's placement) still moves on, and a run stays repeatable.
     const uint64_t moved = static_cast<uint64_t>(app.random().next(0x7FFFFFFF));
-    app.random().seed(static_cast<uint64_t>(app.backend().counterNs()) ^ (moved << 24));
+    app.random().seed(static_cast<uint64_t>(app.backend().reseedCounter()) ^ (moved << 24));
 }
 
 }

@@ -8,13 +8,14 @@
 
 namespace plat {
 
-namespace {
+Headless::Headless() : Headless([](std::unique_ptr<HeadlessBackend> b) -> std::unique_ptr<Backend> { return b; }) {}
 
-HeadlessBackend& backendOf(const Application& app) { return static_cast<HeadlessBackend&>(app.backend()); }
-
+Headless::Headless(const std::function<std::unique_ptr<Backend>(std::unique_ptr<HeadlessBackend>)>& wrap)
+{
+    auto backend = std::make_unique<HeadlessBackend>();
+    backend_ = backend.get();
+    app_ = std::make_unique<Application>(wrap(std::move(backend)));
 }
-
-Headless::Headless() : app_(std::make_unique<Application>(std::make_unique<HeadlessBackend>())) {}
 
 Headless::~Headless() = default;
 
@@ -24,10 +25,10 @@ void Headless::advance(int64_t ms) { app_->runUntil(now() + (ms > 0 ? ms : 0)); 
 
 void Headless::at(int64_t delayMs, std::function<void()> fn)
 {
-    backendOf(*app_).schedule(now() + (delayMs > 0 ? delayMs : 0), std::move(fn));
+    backend_->schedule(now() + (delayMs > 0 ? delayMs : 0), std::move(fn));
 }
 
-void Headless::spend(int64_t ms) { backendOf(*app_).spend(ms); }
+void Headless::spend(int64_t ms) { backend_->spend(ms); }
 
 namespace {
 
@@ -46,7 +47,7 @@ void Headless::typeText(Form& form, const std::string& utf8)
     for (char32_t c : utf8Decode(utf8)) {
         Event e = input(Event::Kind::Text, form);
         e.text = utf8Encode(std::u32string(1, c));
-        backendOf(*app_).push(std::move(e));
+        backend_->push(std::move(e));
     }
     app_->processPending();
 }
@@ -55,7 +56,7 @@ void Headless::pressKey(Form& form, Key key)
 {
     Event e = input(Event::Kind::KeyDown, form);
     e.key = key;
-    backendOf(*app_).push(std::move(e));
+    backend_->push(std::move(e));
     app_->processPending();
 }
 
@@ -72,8 +73,8 @@ void Headless::clickAt(Form& form, int x, int y)
     down.y = y;
     Event up = down;
     up.kind = Event::Kind::MouseUp;
-    backendOf(*app_).push(std::move(down));
-    backendOf(*app_).push(std::move(up));
+    backend_->push(std::move(down));
+    backend_->push(std::move(up));
     app_->processPending();
 }
 
@@ -82,7 +83,7 @@ void Headless::mouseDown(Form& form, int x, int y)
     Event e = input(Event::Kind::MouseDown, form);
     e.x = x;
     e.y = y;
-    backendOf(*app_).push(std::move(e));
+    backend_->push(std::move(e));
     app_->processPending();
 }
 
@@ -91,28 +92,28 @@ void Headless::mouseUp(Form& form, int x, int y)
     Event e = input(Event::Kind::MouseUp, form);
     e.x = x;
     e.y = y;
-    backendOf(*app_).push(std::move(e));
+    backend_->push(std::move(e));
     app_->processPending();
 }
 
 void Headless::closeViaFrame(Form& form)
 {
-    backendOf(*app_).push(input(Event::Kind::CloseRequest, form));
+    backend_->push(input(Event::Kind::CloseRequest, form));
     app_->processPending();
 }
 
 void Headless::resizeByUser(Form& form, int width, int height)
 {
     static_cast<HeadlessWindow&>(form.ensureWindow()).resizeByUser(width, height);
-    backendOf(*app_).push(input(Event::Kind::Expose, form));
+    backend_->push(input(Event::Kind::Expose, form));
     app_->processPending();
 }
 
-RgbImage Headless::render(Form& form) { return backendOf(*app_).render(form); }
+RgbImage Headless::render(Form& form) { return backend_->render(form); }
 
-const std::vector<std::string>& Headless::errorTexts() const { return backendOf(*app_).errorTexts(); }
+const std::vector<std::string>& Headless::errorTexts() const { return backend_->errorTexts(); }
 
-void Headless::keepErrorBoxes(bool keep) { backendOf(*app_).keepErrorBoxes(keep); }
+void Headless::keepErrorBoxes(bool keep) { backend_->keepErrorBoxes(keep); }
 
 Form* Headless::openErrorBox() const { return app_->errorBox(); }
 

@@ -1,0 +1,204 @@
+#include "GameReplay.h"
+
+#include <bit>
+
+#include "game/Unit1.h"
+#include "platform/Application.h"
+#include "platform/Errors.h"
+#include "platform/Label.h"
+#include "platform/Random.h"
+#include "platform/Text.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "results/Unit2.h"
+
+namespace replay {
+
+namespace {
+
+// FNV-1a over the values, in a fixed order.
+class Digest {
+public:
+    void add(uint64_t v)
+    {
+        for (int i = 0; i < 8; ++i) {
+            h_ ^= (v >> (8 * i)) & 0xFF;
+            h_ *= 0x100000001B3ull;
+        }
+    }
+    void add(const std::string& s)
+    {
+        add(s.size());
+        for (unsigned char c : s) {
+            h_ ^= c;
+            h_ *= 0x100000001B3ull;
+        }
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+// Everything of the game window that the rules read or write, and the random source.
+uint64_t stateDigest(const TForm1& f, const plat::RandomSource& random)
+{
+    Digest d;
+    for (const plat::Control* c : f.controls()) {
+        d.add(static_cast<uint64_t>(c->Visible.get()) | static_cast<uint64_t>(c->Enabled.get()) << 1);
+        if (const auto* label = dynamic_cast<const plat::Label*>(c)) {
+            // A label's size follows the fonts of the machine, and the clock's text the user's
+            // time format: neither is the game's. The clock's moments are in the timers.
+            if (label != f.CasL)
+                d.add(label->Caption.get());
+            continue;
+        }
+        d.add(static_cast<uint64_t>(static_cast<uint32_t>(c->Left.get())) | static_cast<uint64_t>(static_cast<uint32_t>(c->Top.get())) << 32);
+        d.add(static_cast<uint64_t>(static_cast<uint32_t>(c->Width.get())) | static_cast<uint64_t>(static_cast<uint32_t>(c->Height.get())) << 32);
+    }
+    for (const plat::Timer* t : f.timers()) {
+        d.add(static_cast<uint64_t>(t->Enabled.get()) | static_cast<uint64_t>(static_cast<uint32_t>(t->Interval.get())) << 1);
+        if (t->Enabled)
+            d.add(static_cast<uint64_t>(t->dueMs()));
+    }
+    for (int32_t v : {f.level, f.arrowsOwned, f.maxLives, f.gold, f.prestige, f.lives, f.quiver, f.blinkTicks})
+        d.add(static_cast<uint64_t>(static_cast<uint32_t>(v)));
+    d.add(static_cast<uint64_t>(static_cast<uint8_t>(f.weapon)) | static_cast<uint64_t>(static_cast<uint8_t>(f.heading)) << 8);
+    for (int k = 1; k <= 5; ++k) {
+        const TForm1::ArrowSlot& a = f.arrowSlot(k);
+        const TForm1::Tree& t = f.tree(k);
+        d.add(static_cast<uint64_t>(static_cast<uint8_t>(a.heading)));
+        for (int32_t v : {a.ticks, f.squirrel(k).direction, t.step, t.frame, t.ticks, t.stepX, t.stepY})
+            d.add(static_cast<uint64_t>(static_cast<uint32_t>(v)));
+    }
+    d.add(std::bit_cast<uint64_t>(f.levelEnd));
+    d.add(random.fingerprint());
+    return d.value();
+}
+
+}
+
+Checkpoint checkpointOf(const TForm1& f, const plat::RandomSource& random)
+{
+    Checkpoint c;
+    c.fields = {f.level, f.lives, f.gold, f.prestige, plat::StrToInt(f.Label1->Caption), f.LV1->Left, f.LV1->Top};
+    const uint64_t d = stateDigest(f, random);
+    c.digest = static_cast<uint16_t>(d ^ d >> 16 ^ d >> 32 ^ d >> 48);
+    return c;
+}
+
+Outcome outcomeOf(const TForm1& f, const TForm2& results, const plat::RandomSource& random)
+{
+    Outcome o;
+    o.level = f.level;
+    o.prestige = f.prestige;
+    o.gold = f.gold;
+    o.lives = f.lives;
+    o.deadSquirrels = plat::StrToInt(f.Label1->Caption);
+    o.arrowsOwned = f.arrowsOwned;
+    o.name = plat::utf8Left(results.Edit1->Text, 25);
+    o.digest = stateDigest(f, random);
+    return o;
+}
+
+void recordGame(plat::Application& app, RecordingBackend& backend, const Windows& w, std::function<void(const Recording&)> save)
+{
+    backend.attach(app, [&app, f = w.Form1] { return checkpointOf(*f, app.random()); });
+    auto shown = w.Form2->OnShow;
+    w.Form2->OnShow = [&app, &backend, w, shown, save = std::move(save)] {
+        if (backend.recording())
+            save(backend.finish(outcomeOf(*w.Form1, *w.Form2, app.random())));
+        if (shown)
+            shown();
+    };
+}
+
+std::string refusal(const Recording& rec)
+{
+#ifdef LOVEC_VERSION
+    if (rec.gameVersion != LOVEC_VERSION)
+        return "the replay was recorded by lovec " + rec.gameVersion + ", whose rules may differ from this lovec " LOVEC_VERSION;
+#else
+    (void)rec;
+#endif
+    return {};
+}
+
+namespace {
+
+// The recording's end: the replay has reached the results window.
+class ReplayEnded : public plat::Abort {
+public:
+    ReplayEnded() : plat::Abort("the replay has ended") {}
+};
+
+// Runs the recording in an application on backend; at the results window, the outcome is taken
+// and then atEnd runs.
+Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned, const std::function<void(plat::Application&, const Windows&)>& prepare,
+            const std::function<void(const Windows&)>& atEnd)
+{
+    Verdict verdict;
+    ReplayBackend& backend = *owned;
+    plat::Application app(std::move(owned));
+    app.Initialize();
+    const Windows w = createWindows(app);
+    prepare(app, w);
+    auto shown = w.Form2->OnShow;
+    w.Form2->OnShow = [&, w, shown] {
+        verdict.replayed = outcomeOf(*w.Form1, *w.Form2, app.random());
+        verdict.replayed.endMs = static_cast<uint64_t>(backend.monotonicMs());
+        backend.finish();
+        verdict.difference = firstDifference(rec.outcome, verdict.replayed);
+        verdict.matches = verdict.difference.empty();
+        atEnd(w);
+        if (shown)
+            shown();
+    };
+    try {
+        app.Run();
+    } catch (const ReplayEnded&) {
+    } catch (const ReplayDiverged& e) {
+        verdict.matches = false;
+        verdict.difference = e.what();
+        verdict.replayed = outcomeOf(*w.Form1, *w.Form2, app.random());
+    }
+    if (backend.stopped() && verdict.difference.empty())
+        verdict.difference = "the replay was stopped";
+    return verdict;
+}
+
+}
+
+Verdict verify(const Recording& rec)
+{
+    auto backend = std::make_unique<ReplayBackend>(std::make_unique<plat::HeadlessBackend>(), rec, ReplayBackend::Pace::Instant);
+    ReplayBackend& b = *backend;
+    return run(
+        rec, std::move(backend),
+        [&b](plat::Application& app, const Windows& w) { b.attach(app, [&app, f = w.Form1] { return checkpointOf(*f, app.random()); }); },
+        [](const Windows&) { throw ReplayEnded(); });
+}
+
+Verdict play(const Recording& rec, std::unique_ptr<plat::Backend> window)
+{
+    auto backend = std::make_unique<ReplayBackend>(std::move(window), rec, ReplayBackend::Pace::RealTime);
+    ReplayBackend& b = *backend;
+    return run(
+        rec, std::move(backend),
+        [&b](plat::Application& app, const Windows& w) {
+            b.attach(
+                app, [&app, f = w.Form1] { return checkpointOf(*f, app.random()); },
+                // Stopped: the game window closes without a results window.
+                [w] { w.Form2->closing = true; },
+                // Once the results window has been closed, so does the game window.
+                [w] { return !w.Form2->Visible(); });
+            w.Form2->SpeedButton1->OnClick = [&app] {
+                app.ShowException(plat::Exception("Přehraná hra se do výsledků neukládá"));
+            };
+        },
+        [&rec](const Windows& w) {
+            w.Form2->closing = true;  // what follows the results window ends the program
+            w.Form2->Edit1->Text = rec.outcome.name;
+        });
+}
+
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Program.h"
+#include "replay/ReplayBackends.h"
+#include "replay/ReplayFile.h"
+
+namespace plat {
+class Application;
+class Backend;
+class RandomSource;
+}
+
+// The game's side of a replay: what of the game a recording checks, and the three ways a
+// recording is used (made while playing, verified headless, played in the window).
+namespace replay {
+
+Checkpoint checkpointOf(const TForm1& game, const plat::RandomSource& random);
+// The outcome as the results window opens (its end time is the recorder's to give).
+Outcome outcomeOf(const TForm1& game, const TForm2& results, const plat::RandomSource& random);
+
+// Records the game of a program whose windows exist: when the results window opens, the recording
+// is finished and handed to save, before the window loads its table. Only the first game of a
+// program is recorded; a later one starts from what the earlier left.
+void recordGame(plat::Application& app, RecordingBackend& backend, const Windows& windows,
+                std::function<void(const Recording&)> save);
+
+// Why a recording cannot be played by this game (another game version), or empty.
+std::string refusal(const Recording& recording);
+
+struct Verdict {
+    bool matches = false;
+    std::string difference;  // the first difference, when it does not match
+    Outcome replayed;        // as far as the replay got
+};
+// Plays the recording on the headless backend as fast as the machine goes.
+Verdict verify(const Recording& recording);
+
+// Plays the recording in the window backend at its own pace, from the start screen to the results
+// window, which then shows the table and offers the recorded name but refuses to save. Returns
+// the verdict; the program ends when the results window closes or the player stops the replay.
+Verdict play(const Recording& recording, std::unique_ptr<plat::Backend> window);
+
+}
