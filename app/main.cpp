@@ -1,22 +1,30 @@
 #include <cstdio>
 #include <exception>
 
-#include <memory>
+#include "CommandLine.h"
+#include "Session.h"
 
-#include "Program.h"
-#include "platform/Application.h"
-#include "platform/sdl/SdlBackend.h"
-
-int main()
+int main(int argc, char** argv)
 {
+    CommandLine options;
     try {
-        plat::Application app(std::make_unique<plat::SdlBackend>());
-        app.Initialize();
-        createWindows(app);
-        app.Run();
+        options = parseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "lovec: %s\n", e.what());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("lovec " LOVEC_VERSION);
+        return 0;
+    }
+    try {
+        return runSession(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lovec: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

@@ -293,6 +293,7 @@ Recording decode(std::span<const uint8_t> bytes)
     if (count > body.size())
         Reader::damaged("it claims more items than it holds");
     Checkpoint previous;
+    uint64_t tickWaits = 0;
     for (uint64_t i = 0; i < count; ++i) {
         const uint8_t tag = r.u8();
         Item item;
@@ -324,6 +325,9 @@ Recording decode(std::span<const uint8_t> bytes)
         }
         if ((tag & 7) != 2 && (tag >> 3))
             Reader::damaged("an item of unknown kind");
+        tickWaits += item.kind == Item::Kind::Ticks ? item.count : item.kind == Item::Kind::Late ? 1 : 0;
+        if (tickWaits > kMaxTickWaits)
+            Reader::damaged("it holds more timer ticks than a game has");
         rec.items.push_back(std::move(item));
     }
     for (int32_t* f : figures(rec.outcome))

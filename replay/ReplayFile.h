@@ -22,6 +22,9 @@ constexpr size_t kMaxFileBytes = 1 << 20;
 constexpr size_t kMaxTextBytes = 32;   // one text input event (a character, or a few from an input method)
 constexpr size_t kMaxNameBytes = 255;  // the results window's name box, stored as typed
 constexpr size_t kMaxVersionBytes = 32;
+// Timer waits in all: a whole game has some hundred thousand. The bound keeps a hostile file from
+// holding a replay in a run of ticks for hours.
+constexpr uint64_t kMaxTickWaits = 4'000'000;
 
 // What the player did, as the game's loop received it. The window is the form's creation number
 // (0 the game window, 1 the results window).
