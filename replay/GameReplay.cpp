@@ -134,7 +134,7 @@ public:
 // Runs the recording in an application on backend; at the results window, the outcome is taken
 // and then atEnd runs.
 Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned, const std::function<void(plat::Application&, const Windows&)>& prepare,
-            const std::function<void(const Windows&)>& atEnd)
+            const std::function<void(plat::Application&, const Windows&)>& atEnd)
 {
     Verdict verdict;
     ReplayBackend& backend = *owned;
@@ -149,7 +149,7 @@ Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned, const st
         backend.finish();
         verdict.difference = firstDifference(rec.outcome, verdict.replayed);
         verdict.matches = verdict.difference.empty();
-        atEnd(w);
+        atEnd(app, w);
         if (shown)
             shown();
     };
@@ -168,14 +168,18 @@ Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned, const st
 
 }
 
-Verdict verify(const Recording& rec)
+Verdict verify(const Recording& rec, const std::function<void(plat::Application&, const Windows&)>& atEnd)
 {
     auto backend = std::make_unique<ReplayBackend>(std::make_unique<plat::HeadlessBackend>(), rec, ReplayBackend::Pace::Instant);
     ReplayBackend& b = *backend;
     return run(
         rec, std::move(backend),
         [&b](plat::Application& app, const Windows& w) { b.attach(app, [&app, f = w.Form1] { return checkpointOf(*f, app.random()); }); },
-        [](const Windows&) { throw ReplayEnded(); });
+        [&atEnd](plat::Application& app, const Windows& w) {
+            if (atEnd)
+                atEnd(app, w);
+            throw ReplayEnded();
+        });
 }
 
 Verdict play(const Recording& rec, std::unique_ptr<plat::Backend> window)
@@ -195,7 +199,7 @@ Verdict play(const Recording& rec, std::unique_ptr<plat::Backend> window)
                 app.ShowException(plat::Exception("Přehraná hra se do výsledků neukládá"));
             };
         },
-        [&rec](const Windows& w) {
+        [&rec](plat::Application&, const Windows& w) {
             w.Form2->closing = true;  // what follows the results window ends the program
             w.Form2->Edit1->Text = rec.outcome.name;
         });
