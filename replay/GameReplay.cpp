@@ -15,22 +15,23 @@ namespace replay {
 
 namespace {
 
-// FNV-1a over the values, in a fixed order.
+// A multiply-and-shift mix of the values, in a fixed order.
 class Digest {
 public:
     void add(uint64_t v)
     {
-        for (int i = 0; i < 8; ++i) {
-            h_ ^= (v >> (8 * i)) & 0xFF;
-            h_ *= 0x100000001B3ull;
-        }
+        h_ = (h_ ^ v) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 32;
     }
+    void add(int32_t a, int32_t b) { add(static_cast<uint64_t>(static_cast<uint32_t>(a)) | static_cast<uint64_t>(static_cast<uint32_t>(b)) << 32); }
     void add(const std::string& s)
     {
         add(s.size());
-        for (unsigned char c : s) {
-            h_ ^= c;
-            h_ *= 0x100000001B3ull;
+        uint64_t word = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            word = word << 8 | static_cast<unsigned char>(s[i]);
+            if (i % 8 == 7 || i + 1 == s.size())
+                add(word);
         }
     }
     uint64_t value() const { return h_; }
@@ -39,36 +40,47 @@ private:
     uint64_t h_ = 0xCBF29CE484222325ull;
 };
 
-// Everything of the game window that the rules read or write, and the random source.
-uint64_t stateDigest(const TForm1& f, const plat::RandomSource& random)
+// The game's state and the random source. Whole: every control of the game window (the outcome);
+// otherwise, as at each input, only the places of the actors, whose pictures follow them. Sizes are
+// left out: they are fixed at creation, and a label's follows the fonts of the machine.
+uint64_t stateDigest(const TForm1& f, const plat::RandomSource& random, bool whole)
 {
     Digest d;
-    for (const plat::Control* c : f.controls()) {
-        d.add(static_cast<uint64_t>(c->Visible.get()) | static_cast<uint64_t>(c->Enabled.get()) << 1);
-        if (const auto* label = dynamic_cast<const plat::Label*>(c)) {
-            // A label's size follows the fonts of the machine, and the clock's text the user's
-            // time format: neither is the game's. The clock's moments are in the timers.
-            if (label != f.CasL)
-                d.add(label->Caption.get());
-            continue;
+    if (whole) {
+        for (const plat::Control* c : f.controls()) {
+            d.add(c->Left, c->Top);
+            d.add(c->Visible.get(), c->Enabled.get());
         }
-        d.add(static_cast<uint64_t>(static_cast<uint32_t>(c->Left.get())) | static_cast<uint64_t>(static_cast<uint32_t>(c->Top.get())) << 32);
-        d.add(static_cast<uint64_t>(static_cast<uint32_t>(c->Width.get())) | static_cast<uint64_t>(static_cast<uint32_t>(c->Height.get())) << 32);
+    } else {
+        d.add(f.LV1->Left, f.LV1->Top);
+        for (int k = 1; k <= 5; ++k) {
+            for (const plat::Image* p : {f.squirrel(k).pictures[0], f.tree(k).pictures[0], f.tree(k).cone[0]})
+                d.add(p->Left, p->Top);
+            for (const plat::Image* p : f.arrowSlot(k).pictures)
+                d.add(p->Left, p->Top);
+        }
     }
+    // The clock's text follows the user's time format, which is not the game's; the clock's moments
+    // are in the timers.
+    for (const plat::Label* label : {f.LevelL, f.SipyL, f.Label1, f.Label2, f.Label8, f.Label10})
+        d.add(label->Caption.get());
     for (const plat::Timer* t : f.timers()) {
-        d.add(static_cast<uint64_t>(t->Enabled.get()) | static_cast<uint64_t>(static_cast<uint32_t>(t->Interval.get())) << 1);
+        d.add(t->Enabled.get(), t->Interval);
         if (t->Enabled)
             d.add(static_cast<uint64_t>(t->dueMs()));
     }
-    for (int32_t v : {f.level, f.arrowsOwned, f.maxLives, f.gold, f.prestige, f.lives, f.quiver, f.blinkTicks})
-        d.add(static_cast<uint64_t>(static_cast<uint32_t>(v)));
-    d.add(static_cast<uint64_t>(static_cast<uint8_t>(f.weapon)) | static_cast<uint64_t>(static_cast<uint8_t>(f.heading)) << 8);
+    d.add(f.level, f.arrowsOwned);
+    d.add(f.maxLives, f.gold);
+    d.add(f.prestige, f.lives);
+    d.add(f.quiver, f.blinkTicks);
+    d.add(f.weapon, f.heading);
     for (int k = 1; k <= 5; ++k) {
         const TForm1::ArrowSlot& a = f.arrowSlot(k);
         const TForm1::Tree& t = f.tree(k);
-        d.add(static_cast<uint64_t>(static_cast<uint8_t>(a.heading)));
-        for (int32_t v : {a.ticks, f.squirrel(k).direction, t.step, t.frame, t.ticks, t.stepX, t.stepY})
-            d.add(static_cast<uint64_t>(static_cast<uint32_t>(v)));
+        d.add(a.heading, a.ticks);
+        d.add(f.squirrel(k).direction, t.step);
+        d.add(t.frame, t.ticks);
+        d.add(t.stepX, t.stepY);
     }
     d.add(std::bit_cast<uint64_t>(f.levelEnd));
     d.add(random.fingerprint());
@@ -81,7 +93,7 @@ Checkpoint checkpointOf(const TForm1& f, const plat::RandomSource& random)
 {
     Checkpoint c;
     c.fields = {f.level, f.lives, f.gold, f.prestige, plat::StrToInt(f.Label1->Caption), f.LV1->Left, f.LV1->Top};
-    const uint64_t d = stateDigest(f, random);
+    const uint64_t d = stateDigest(f, random, false);
     c.digest = static_cast<uint16_t>(d ^ d >> 16 ^ d >> 32 ^ d >> 48);
     return c;
 }
@@ -96,7 +108,7 @@ Outcome outcomeOf(const TForm1& f, const TForm2& results, const plat::RandomSour
     o.deadSquirrels = plat::StrToInt(f.Label1->Caption);
     o.arrowsOwned = f.arrowsOwned;
     o.name = plat::utf8Left(results.Edit1->Text, 25);
-    o.digest = stateDigest(f, random);
+    o.digest = stateDigest(f, random, true);
     return o;
 }
 

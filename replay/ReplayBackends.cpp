@@ -31,34 +31,36 @@ void RecordingBackend::attach(const plat::Application& app, Probe probe)
     probe_ = std::move(probe);
 }
 
+namespace {
+
+// The loop's input kinds that are the game's input, and their kinds in a recording.
+constexpr std::pair<Event::Kind, Input::Kind> kInputKinds[] = {
+    {Event::Kind::Text, Input::Kind::Text},
+    {Event::Kind::KeyDown, Input::Kind::KeyDown},
+    {Event::Kind::MouseDown, Input::Kind::MouseDown},
+    {Event::Kind::MouseUp, Input::Kind::MouseUp},
+    {Event::Kind::CloseRequest, Input::Kind::CloseRequest},
+    {Event::Kind::Quit, Input::Kind::Quit},
+};
+
+}
+
 std::optional<Input> RecordingBackend::recordable(const Event& e) const
 {
+    const auto kind = std::find_if(std::begin(kInputKinds), std::end(kInputKinds), [&](const auto& k) { return k.first == e.kind; });
+    if (kind == std::end(kInputKinds))
+        return std::nullopt;
+    if (e.kind == Event::Kind::Text && (e.text.empty() || e.text.size() > kMaxTextBytes))
+        return std::nullopt;
     Input in;
-    switch (e.kind) {
-    case Event::Kind::Text:
-        if (e.text.empty() || e.text.size() > kMaxTextBytes)
-            return std::nullopt;
-        in.kind = Input::Kind::Text;
+    in.kind = kind->second;
+    if (e.kind == Event::Kind::Text)
         in.text = e.text;
-        break;
-    case Event::Kind::KeyDown:
-        in.kind = Input::Kind::KeyDown;
+    if (e.kind == Event::Kind::KeyDown)
         in.key = static_cast<uint8_t>(e.key);
-        break;
-    case Event::Kind::MouseDown:
-    case Event::Kind::MouseUp:
-        in.kind = e.kind == Event::Kind::MouseDown ? Input::Kind::MouseDown : Input::Kind::MouseUp;
+    if (e.kind == Event::Kind::MouseDown || e.kind == Event::Kind::MouseUp) {
         in.x = e.x;
         in.y = e.y;
-        break;
-    case Event::Kind::CloseRequest:
-        in.kind = Input::Kind::CloseRequest;
-        break;
-    case Event::Kind::Quit:
-        in.kind = Input::Kind::Quit;
-        break;
-    default:
-        return std::nullopt;
     }
     if (e.kind == Event::Kind::Quit)
         return in;
@@ -324,28 +326,11 @@ bool ReplayBackend::waitEvent(Event& event, int64_t deadlineMs)
         event.x = in.x;
         event.y = in.y;
         event.text = in.text;
-        switch (in.kind) {
-        case Input::Kind::Text:
-            event.kind = Event::Kind::Text;
-            break;
-        case Input::Kind::KeyDown:
+        event.kind = std::find_if(std::begin(kInputKinds), std::end(kInputKinds), [&](const auto& k) { return k.second == in.kind; })->first;
+        if (in.kind == Input::Kind::KeyDown) {
             if (in.key > static_cast<uint8_t>(plat::Key::Other))
                 diverged("the recording has a key the game does not know");
-            event.kind = Event::Kind::KeyDown;
             event.key = static_cast<plat::Key>(in.key);
-            break;
-        case Input::Kind::MouseDown:
-            event.kind = Event::Kind::MouseDown;
-            break;
-        case Input::Kind::MouseUp:
-            event.kind = Event::Kind::MouseUp;
-            break;
-        case Input::Kind::CloseRequest:
-            event.kind = Event::Kind::CloseRequest;
-            break;
-        case Input::Kind::Quit:
-            event.kind = Event::Kind::Quit;
-            break;
         }
         return true;
     }

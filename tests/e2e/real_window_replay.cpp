@@ -2,7 +2,9 @@
 // play back exactly: headless to the same outcome, and in the window to the same final screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include "GameProcess.h"
@@ -53,6 +55,50 @@ protected:
         return file;
     }
 
+    // Waits for the game's --play to reach the results window, and compares the game window then
+    // with the headless replay's final screen; returns the results window.
+    unsigned long playToTheEnd(const fs::path& file, GameProcess& game, const std::string& shotName)
+    {
+        // The final screen headless, and where the hunter stands (his blink may go on in the window).
+        plat::RgbImage expected;
+        plat::Rect hunter{};
+        const replay::Verdict v = replay::verify(replay::readReplay(file.string()), [&](plat::Application& app, const Windows& w) {
+            auto& inner = static_cast<plat::HeadlessBackend&>(static_cast<replay::ReplayBackend&>(app.backend()).inner());
+            expected = inner.render(*w.Form1);
+            hunter = w.Form1->LV1->bounds();
+        });
+        EXPECT_TRUE(v.matches) << v.difference;
+        // The replay takes its own time, on top of the tests' timeout.
+        unsigned long form2 = 0;
+        const auto until = std::chrono::steady_clock::now() + e2eTimeout() + std::chrono::milliseconds(v.replayed.endMs);
+        while (!(form2 = x.window("Form2")) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_NE(form2, 0u) << "the replay reaches the results window; it said: " << game.errorOutput();
+        if (!form2)
+            return 0;
+        const unsigned long form1 = x.window("Form1");
+        const plat::RgbImage shot = x.settledCapture(form1, [](const plat::RgbImage&) { return true; });
+        EXPECT_EQ(shot.width, expected.width);
+        EXPECT_EQ(shot.height, expected.height);
+        if (shot.width != expected.width || shot.height != expected.height)
+            return form2;
+        // The results window stands over a part of the game window: that part is not compared.
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0, w2 = 0, h2 = 0;
+        x.position(form1, x1, y1);
+        x.position(form2, x2, y2);
+        x.clientSize(form2, w2, h2);
+        const plat::Rect covered{x2 - x1, y2 - y1, w2, h2};
+        size_t differing = 0;
+        for (int py = 0; py < shot.height; ++py)
+            for (int px = 0; px < shot.width; ++px)
+                if (!hunter.contains(px, py) && !covered.contains(px, py) && !(shot.pixel(px, py) == expected.pixel(px, py)))
+                    ++differing;
+        saveShot(shot, shotName + "-window.bmp");
+        saveShot(expected, shotName + "-headless.bmp");
+        EXPECT_EQ(differing, 0u) << "pixels of the played final screen that differ from the headless one";
+        return form2;
+    }
+
     X11Session x;
     ScratchFolder dir{"lovec-replay-e2e"};
 };
@@ -86,44 +132,36 @@ TEST_F(RealWindowReplay, PlayShowsTheHeadlessFinalScreenAndRefusesToSave)
     const fs::path file = recordGame("fedeswde");
     if (HasFailure())
         return;
-    // The final screen headless, and where the hunter stands (his blink may go on in the window).
-    plat::RgbImage expected;
-    plat::Rect hunter{};
-    const replay::Verdict v = replay::verify(replay::readReplay(file.string()), [&](plat::Application& app, const Windows& w) {
-        auto& inner = static_cast<plat::HeadlessBackend&>(static_cast<replay::ReplayBackend&>(app.backend()).inner());
-        expected = inner.render(*w.Form1);
-        hunter = w.Form1->LV1->bounds();
-    });
-    ASSERT_TRUE(v.matches) << v.difference;
-
     ScratchFolder playDir{"lovec-replay-play"};
     GameProcess game(x.displayName(), playDir.path(), {}, {"--play", file.string()});
-    const unsigned long form2 = x.waitWindow("Form2");
-    ASSERT_NE(form2, 0u) << "the replay reaches the results window; it said: " << game.errorOutput();
-    const unsigned long form1 = x.window("Form1");
-    const plat::RgbImage shot = x.settledCapture(form1, [](const plat::RgbImage&) { return true; });
-    ASSERT_EQ(shot.width, expected.width);
-    ASSERT_EQ(shot.height, expected.height);
-    // The results window stands over a part of the game window: that part is not compared.
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, w2 = 0, h2 = 0;
-    x.position(form1, x1, y1);
-    x.position(form2, x2, y2);
-    x.clientSize(form2, w2, h2);
-    const plat::Rect covered{x2 - x1, y2 - y1, w2, h2};
-    size_t differing = 0;
-    for (int py = 0; py < shot.height; ++py)
-        for (int px = 0; px < shot.width; ++px)
-            if (!hunter.contains(px, py) && !covered.contains(px, py) && !(shot.pixel(px, py) == expected.pixel(px, py)))
-                ++differing;
-    saveShot(shot, "replay-played-final.bmp");
-    saveShot(expected, "replay-headless-final.bmp");
-    EXPECT_EQ(differing, 0u) << "pixels of the played final screen that differ from the headless one";
-
+    const unsigned long form2 = playToTheEnd(file, game, "replay-played");
+    if (HasFailure())
+        return;
     ASSERT_TRUE(waitFor([&] { return x.focus(form2); }));
     x.xdotool("mousemove --window " + std::to_string(form2) + " 85 392 click 1");  // "Uložit"
     EXPECT_NE(x.waitWindow("lovec"), 0u) << "a note says that a replayed game is not saved";
     EXPECT_EQ(fs::file_size(playDir.path() / "data.dat"), 0u) << "the results table is not written";
 }
+
+// The golden replays short enough to watch (the ten-level game lasts ten minutes and more).
+class GoldenInTheWindow : public RealWindowReplay, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GoldenInTheWindow, PlaysToTheHeadlessFinalScreen)
+{
+    const fs::path file = fs::path(LOVEC_FIXTURES) / "replays" / GetParam();
+    GameProcess game(x.displayName(), dir.path(), {}, {"--play", file.string()});
+    playToTheEnd(file, game, std::string("golden-") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenInTheWindow, ::testing::Values("closed-mid-level.replay", "lost-in-level-1.replay", "every-kind-of-hurt.replay"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             name = name.substr(0, name.find('.'));
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
 
 TEST_F(RealWindowReplay, EscapeStopsThePlayWithoutResults)
 {
