@@ -1,6 +1,7 @@
 // Not a test of its own: with LOVEC_RECORD_GOLDENS set to a folder, plays the games of the golden
 // replays in the real window, as a player who watches the screen would, and records them there
-// (tests/fixtures/replays holds the result). Without it, it says skipped.
+// (tests/fixtures/replays holds the result; its ten-level game comes from a headless player, in
+// tests/replay). Without it, it says skipped.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -156,17 +157,17 @@ std::function<void(const Sight&)> chase(Player& p)
     };
 }
 
-// Waits until the hunter is hurt (he blinks: he is not seen on a few looks in a row), then until
-// his blink is over; meanwhile step() plays.
-void untilHurt(Player& p, const std::function<void(const Sight&)>& step)
+// Plays step() until the lives shown on the right-hand panel change, that is until the hunter is
+// hurt (nothing else changes them during a level), then waits out his blink.
+void untilHurt(Player& p, X11Session& x, unsigned long window, const std::function<void(const Sight&)>& step)
 {
-    int unseen = 0;
+    const plat::Rect lives{740, 150, 60, 30};
+    const plat::RgbImage before = x.capture(window);
     waitFor([&] {
         const Sight s = p.look();
-        unseen = s.hunter ? 0 : unseen + 1;
         if (s.hunter)
             step(s);
-        return unseen >= 2;
+        return !sameRegion(before, x.capture(window), lives);
     });
     p.playFor(1.6, [](const Sight&) {});
 }
@@ -234,19 +235,18 @@ TEST_F(GoldenReplays, LostInLevelOne)
 // hits, then into the spruce, then with the bow into the squirrel.
 TEST_F(GoldenReplays, EveryKindOfHurt)
 {
-    record("every-kind-of-hurt", [this](Player& p, unsigned long) {
+    record("every-kind-of-hurt", [this](Player& p, unsigned long window) {
         p.start();
         p.playFor(62, chase(p));
         p.click(662, 450);  // "šípy"
         p.start();
         int flip = 0;
-        untilHurt(p, [&](const Sight& s) {
+        untilHurt(p, x, window, [&](const Sight&) {
             if (++flip % 8 == 0)
                 p.key(flip % 16 == 0 ? "a" : "d");
-            (void)s;
         });
         p.setHeading(0);
-        untilHurt(p, [&](const Sight& s) {
+        untilHurt(p, x, window, [&](const Sight& s) {
             if (!s.trees.empty())
                 p.headFor(*s.hunter, s.trees.front(), {});
         });
@@ -258,24 +258,6 @@ TEST_F(GoldenReplays, EveryKindOfHurt)
                 p.headFor(*s.hunter, nearest(*s.hunter, s.squirrels), s.trees);
             return x.window("Form2") != 0;
         });
-    });
-}
-
-// Ten levels: the sword against the squirrels, away from the spruces; between levels the shop
-// sells ointment first, then arrows, then prestige.
-TEST_F(GoldenReplays, TenLevelsWithShopping)
-{
-    record("ten-levels", [this](Player& p, unsigned long) {
-        for (int level = 1; level <= 10 && !x.window("Form2"); ++level) {
-            p.start();
-            p.playFor(61.5, chase(p));
-            for (int buy = 0; buy < 4; ++buy) {
-                p.click(752, 450);  // "mastičky"
-                p.click(662, 450);  // "šípy"
-                p.click(842, 450);  // "rozdar zlaté"
-            }
-        }
-        waitFor([&] { return x.window("Form2") != 0; });
     });
 }
 
