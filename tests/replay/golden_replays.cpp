@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "replay/GameReplay.h"
@@ -16,6 +17,7 @@ namespace {
 struct Golden {
     const char* file;
     int32_t level, lives;  // how the game ended, as a check that the file is the game it names
+    friend void PrintTo(const Golden& g, std::ostream* os) { *os << g.file; }
 };
 
 const Golden kGoldens[] = {

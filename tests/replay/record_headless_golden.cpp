@@ -1,6 +1,8 @@
 // Not a test of its own: with LOVEC_RECORD_GOLDENS set to a folder, looks for a whole ten-level
 // game with shopping among games played headless by a careful player that reads the game's state,
-// and records the first it finds there. Without it, it says skipped.
+// and records the first it finds there. The game must have a tick of the hunter that kills two
+// squirrels at once, so that the order of the two kills counts too. Without the variable, it says
+// skipped.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Program.h"
 #include "game/Meadow.h"
@@ -65,6 +68,7 @@ char carefulHeading(const TForm1& f)
 struct Found {
     replay::Recording recording;
     int32_t level;
+    int doubleKills = 0;
 };
 
 std::optional<Found> playCarefully(uint32_t seed)
@@ -85,6 +89,13 @@ std::optional<Found> playCarefully(uint32_t seed)
         drive.at(1, [&] { drive.closeViaFrame(*w.Form2); });
     });
     TForm1& f = *w.Form1;
+    int doubleKills = 0;
+    auto step = f.LVT->OnTimer;
+    f.LVT->OnTimer = [&f, &doubleKills, step] {
+        const std::string before = f.Label1->Caption;
+        step();
+        doubleKills += std::stoi(f.Label1->Caption.get()) - std::stoi(before) >= 2 ? 1 : 0;
+    };
     // Between levels at a pace of its own: the seed decides how long the player waits.
     drive.advance(200 + seed % 700);
     int purchases = 0;
@@ -107,8 +118,9 @@ std::optional<Found> playCarefully(uint32_t seed)
             drive.typeText(f, std::string(1, char(h + 'a' - 'A')));
         drive.advance(50);
     }
-    if (found->level != 10 || found->recording.outcome.lives <= 0 || purchases == 0)
+    if (found->level != 10 || found->recording.outcome.lives <= 0 || purchases == 0 || doubleKills == 0)
         return std::nullopt;
+    found->doubleKills = doubleKills;
     return found;
 }
 
@@ -118,14 +130,14 @@ TEST(HeadlessGolden, TenLevelsWithShopping)
     if (!out || !*out)
         GTEST_SKIP() << "LOVEC_RECORD_GOLDENS names no folder to record the golden replays into";
     const std::filesystem::path folder = std::filesystem::absolute(out);
-    for (uint32_t seed = 0; seed < 200; ++seed) {
+    for (uint32_t seed = 0; seed < 2000; ++seed) {
         if (std::optional<Found> f = playCarefully(seed)) {
             replay::writeReplay((folder / "ten-levels.replay").string(), f->recording);
-            std::cout << "seed " << seed << ": " << replay::describe(f->recording.outcome);
+            std::cout << "seed " << seed << ", " << f->doubleKills << " double kills: " << replay::describe(f->recording.outcome);
             return;
         }
     }
-    FAIL() << "no careful game of 200 lasted ten levels";
+    FAIL() << "no careful game of 2000 lasted ten levels with a double kill";
 }
 
 }
