@@ -217,7 +217,7 @@ int main(int argc, char** argv)
         Windows w = createWindows(app);
         TForm1& f = *w.Form1;
         if (recorder)
-            recorder->attach(app, [&app, &f] { return replay::checkpointOf(f, app.random()); });
+            replay::recordGame(app, *recorder, w, [](const replay::Recording&) {});
         std::printf("the game %s\n", recorded ? "recorded" : "not recorded");
         plat::Timer& wake = *f.add<plat::Timer>("benchWake");
         f.Show();

@@ -19,6 +19,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Form.h"
+#include "platform/LoopObserver.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
 #include "platform/sdl/SdlBackend.h"
@@ -40,25 +41,40 @@ struct Reference {
     int64_t ticks = 0;
 };
 
+// The lateness of each tick of the measured timers against the point of its grid, and the grid
+// points of the reference timers.
+struct Lateness : plat::LoopObserver {
+    Lateness(const plat::Clock& clock, std::vector<Reference>& refs, const std::vector<plat::Timer*>& measured)
+        : clock(clock), refs(refs), measured(measured)
+    {
+    }
+    void timerTicks(const plat::Timer& t, int64_t dueMs) override
+    {
+        const double late = (clock.counterNs() - dueMs * 1000000) / 1e6;
+        if (std::find(measured.begin(), measured.end(), &t) == measured.end())
+            return;
+        ms.push_back(late);
+        for (Reference& r : refs) {
+            if (r.timer != &t)
+                continue;
+            if (r.firstDue < 0)
+                r.firstDue = dueMs;
+            r.lastDue = dueMs;
+            ++r.ticks;
+        }
+    }
+    const plat::Clock& clock;
+    std::vector<Reference>& refs;
+    const std::vector<plat::Timer*> measured;  // the game's timers and the reference ones
+    std::vector<double> ms;
+};
+
 void play(int seconds)
 {
     plat::Application app(std::make_unique<plat::SdlBackend>());
     app.Initialize();
     Windows w = createWindows(app);
     TForm1& f = *w.Form1;
-
-    std::vector<double> lateness;  // ms, every tick of every timer
-    lateness.reserve(static_cast<size_t>(seconds) * 400);
-    auto measure = [&](plat::Timer* t) {
-        auto inner = t->OnTimer;
-        t->OnTimer = [&app, &lateness, t, inner] {
-            lateness.push_back((app.backend().counterNs() - t->tickDueMs() * 1000000) / 1e6);
-            if (inner)
-                inner();
-        };
-    };
-    for (plat::Timer* t : f.timers())
-        measure(t);
 
     // Timers that nothing restarts, to see the grid: it must not drift.
     std::vector<Reference> refs;
@@ -67,16 +83,10 @@ void play(int seconds)
         t->Interval = interval;
         refs.push_back({t});
     }
-    for (Reference& r : refs) {
-        r.timer->OnTimer = [&app, &lateness, &r] {
-            const int64_t due = r.timer->tickDueMs();
-            lateness.push_back((app.backend().counterNs() - due * 1000000) / 1e6);
-            if (r.firstDue < 0)
-                r.firstDue = due;
-            r.lastDue = due;
-            ++r.ticks;
-        };
-    }
+    Lateness watch(app.backend(), refs, f.timers());
+    watch.ms.reserve(static_cast<size_t>(seconds) * 400);
+    app.loop().addObserver(watch);
+    const std::vector<double>& lateness = watch.ms;
 
     // A player who keeps turning, switching weapons and shooting.
     plat::Timer* player = f.add<plat::Timer>("player");

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Backend.h"
+#include "EventLoop.h"
 #include "Random.h"
 
 namespace plat {
@@ -14,9 +14,10 @@ namespace plat {
 class Form;
 class Timer;
 
-// The application object: creates forms, runs the one event loop on the one thread, schedules all
-// timers, and shows the error box for exceptions that escape a handler.
-class Application {
+// The application object: creates the forms and keeps them, the modal showings under way and the
+// error boxes; its one event loop hands it the events and the ticks on the one thread, and it
+// shows the error box for exceptions that escape a handler.
+class Application : private LoopClient {
 public:
     // Becomes the current application (Now, Random and Randomize use it), running on the backend.
     explicit Application(std::unique_ptr<Backend> backend);
@@ -37,7 +38,6 @@ public:
         return raw;
     }
     Form* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
-    const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
 
     // Shows the main window and dispatches events until it has been closed.
     void Run();
@@ -51,61 +51,46 @@ public:
     void ShowException(const std::exception& e);
     // The error box on top, while one is open.
     Form* errorBox() const { return errorBoxes_.empty() ? nullptr : errorBoxes_.back(); }
+    // Told the text of each error before a box shows it; answers whether the box shows. Without a
+    // hook every error shows its box.
+    using ErrorHook = std::function<bool(const std::string& text)>;
+    void setErrorHook(ErrorHook hook) { errorHook_ = std::move(hook); }
 
     Backend& backend() const { return *backend_; }
     RandomSource& random() { return random_; }
 
-    // Runs fn as an event of whatever loop runs next, after the events already waiting in this
-    // queue and before the loop waits again; guarded like any handler.
-    void post(std::function<void()> fn);
-
-    // The loop, as Run and ShowModal use it: handles events and due timers until done() holds.
-    void runLoop(const std::function<bool()>& done);
+    EventLoop& loop() { return loop_; }
+    // The loop's own, guarded like any handler: see EventLoop.
+    void post(std::function<void()> fn) { loop_.post(std::move(fn)); }
+    void runLoop(const std::function<bool()>& done) { loop_.run(done); }
+    void runUntil(int64_t untilMs) { loop_.runUntil(untilMs); }
     // Handles what is pending and every timer due up to the present moment, then returns.
     void processPending();
-    // Handles events and timers until the clock has reached untilMs and nothing more is due by
-    // then. It never waits past untilMs (the headless clock jumps to each due time).
-    void runUntil(int64_t untilMs);
 
-    // Timer scheduling, used by Timer.
-    void timerChanged(Timer& timer);
-    void timerDestroyed(Timer& timer);
-    uint64_t nextCreationOrder() { return ++creationCounter_; }
-    // When the first ticking timer falls due (-1: none ticks).
-    int64_t nextTimerDue() const { return nextDeadline(); }
-
+    // What forms tell the application: a form is made and goes, a modal showing starts and ends.
+    void formMade(Form& form);
+    void formGone(Form& form);
+    void pushModal(Form& form);
+    void popModal(Form& form);
     // The form that a modal showing runs now (input to others is refused), or none.
     Form* modalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
-    void pushModal(Form& f) { modalStack_.push_back(&f); }
 
 private:
-    friend class Form;
     void addForm(std::unique_ptr<Form> form);
-    bool pass(int64_t limitMs);
-    void dispatch(const Event& e);
-    void fireDueTimers();
-    void fire(Timer& timer);
-    void repaint();
-    int64_t nextDeadline() const;
-    bool timerDue() const;
+    void handle(const Event& e) override;
+    void tick(Timer& timer) override;
+    void repaint() override;
     Form* inputTarget(Form* form) const;
 
     std::unique_ptr<Backend> backend_;
-    bool paintsOnDemand_ = false;   // the backend's answers, asked once
-    bool groupsNearTicks_ = false;
+    EventLoop loop_;
+    bool paintsOnDemand_ = false;  // the backend's answer, asked once
     std::vector<std::unique_ptr<Form>> forms_;
-    // The ticking timers, by due time and, for ticks due together, creation order.
-    std::vector<Timer*> byDue_;
-    // The ticks of each pass under way, outermost first: a handler of one may run a nested loop.
-    // Lists stay allocated between passes; only the first firingDepth_ are in use.
-    std::vector<std::vector<Timer*>> firing_;
-    size_t firingDepth_ = 0;
-    std::deque<std::function<void()>> posted_;
     std::vector<Form*> liveForms_;  // every form, those of CreateForm and the error boxes
     std::vector<Form*> errorBoxes_;
     std::vector<Form*> modalStack_;
+    ErrorHook errorHook_;
     RandomSource random_;
-    uint64_t creationCounter_ = 0;
     bool terminated_ = false;
     Application* previous_ = nullptr;
 };

@@ -42,17 +42,9 @@ public:
     // the clock runs by itself: on a clock that stands still between events each tick must see
     // its own due time.
     virtual bool groupsNearTicks() const { return false; }
-    // Whether an error box is shown as a window (the headless one closes it at once unless a test
-    // keeps it open).
-    virtual bool showsErrorBoxes() const { return true; }
-    // The text of each error the loop reports, before any box shows it.
-    virtual void errorReported(const std::string& /*text*/) {}
     // Every window of the application shows this icon (its key colour transparent), where windows
     // have icons.
     virtual void setWindowIcon(const Picture& /*picture*/) {}
-    // A loop starts (bounded: it never waits past a given time) and ends; nested loops nest.
-    virtual void loopEntered(bool /*bounded*/) {}
-    virtual void loopLeft() {}
     // The high-resolution counter as re-seeding reads it (a recorder notes each reading).
     virtual int64_t reseedCounter() { return counterNs(); }
 };

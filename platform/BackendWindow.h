@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "Types.h"
 
 namespace plat {
 
@@ -14,9 +17,10 @@ public:
     virtual void setCaption(const std::string& caption) = 0;
     virtual void setPosition(int left, int top) = 0;
     virtual void setClientSize(int width, int height) = 0;
-    // The canvas to paint the form on; present() shows what was painted.
+    // The canvas to paint the form on; present() shows the areas of it that were painted, in
+    // client coordinates.
     virtual Canvas& canvas() = 0;
-    virtual void present() = 0;
+    virtual void present(const std::vector<Rect>& areas) = 0;
     // How many screen pixels one client pixel takes each way.
     virtual int scale() const { return 1; }
 };

@@ -31,7 +31,7 @@ Form::Form(Application& app) : app_(&app)
     ClientWidth.setHook(resized);
     ClientHeight.setHook(resized);
     BackgroundColor.setHook([this](auto&, auto&) { invalidate(); });
-    app_->liveForms_.push_back(this);
+    app_->formMade(*this);
 }
 
 Form::~Form()
@@ -42,8 +42,7 @@ Form::~Form()
     controls_.clear();
     placements_.clear();
     timers_.clear();
-    std::erase(app_->liveForms_, this);
-    std::erase(app_->modalStack_, this);
+    app_->formGone(*this);
     window_.reset();
 }
 
@@ -131,7 +130,7 @@ void Form::ShowModal()
     app_->pushModal(*this);
     ScopeExit leave([this] {
         Hide();
-        std::erase(app_->modalStack_, this);
+        app_->popModal(*this);
         modal_ = false;
     });
     Show();

@@ -67,6 +67,8 @@ public:
     bool modal() const { return modal_; }
 
     Control* focusedControl() const { return focused_; }
+    // Whether a control took a press that is not released yet.
+    bool capturesMouse() const { return mouseCapture_ != nullptr; }
     void setFocus(Control* c);
     Control* controlAt(int x, int y) const;
 
@@ -93,7 +95,6 @@ public:
     BackendWindow& ensureWindow();
 
 private:
-    friend class Application;
     friend class Control;
     // Where a control paints (empty while hidden) and the part of it that it covers whole.
     struct Placement {

@@ -5,22 +5,14 @@
 
 namespace plat {
 
-Timer::Timer(Form& owner, std::string name) : Component(owner, std::move(name))
+Timer::Timer(Form& owner, std::string name)
+    : Component(owner, std::move(name)), Member(owner.application().loop().timers())
 {
-    Application& app = owner.application();
-    order_ = app.nextCreationOrder();
     Enabled.setHook([this](auto&, auto&) { restart(); });
     Interval.setHook([this](auto&, auto&) { restart(); });
     restart();
 }
 
-Timer::~Timer() { owner().application().timerDestroyed(*this); }
-
-void Timer::restart()
-{
-    Application& app = owner().application();
-    due_ = app.backend().monotonicMs() + Interval;
-    app.timerChanged(*this);
-}
+void Timer::restart() { owner().application().loop().timers().restart(*this, Enabled, Interval); }
 
 }

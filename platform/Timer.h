@@ -4,6 +4,7 @@
 
 #include "Component.h"
 #include "Property.h"
+#include "TimerQueue.h"
 
 namespace plat {
 
@@ -24,27 +25,16 @@ namespace plat {
 // - Where the clock runs by itself (the real window), ticks due up to 2 ms after the first due one
 //   are handled in its pass, before one repaint, in due order; each keeps its own grid. On the
 //   headless clock every tick comes at its own due time.
-class Timer : public Component {
+class Timer : public Component, public TimerQueue::Member {
 public:
     Timer(Form& owner, std::string name);
-    ~Timer() override;
 
     Property<bool> Enabled{false};
     Property<int> Interval{1000};
     std::function<void()> OnTimer;
 
-    // Scheduling state, kept by the application.
-    int64_t dueMs() const { return due_; }
-    // The due time of the latest tick delivered (while its handler runs: of the running tick).
-    int64_t tickDueMs() const { return tickDue_; }
-    uint64_t creationOrder() const { return order_; }
-
 private:
-    friend class Application;
     void restart();
-    int64_t due_ = 0;
-    int64_t tickDue_ = 0;
-    uint64_t order_ = 0;
 };
 
 }

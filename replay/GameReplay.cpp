@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/Label.h"
+#include "platform/LoopObserver.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -40,12 +41,32 @@ private:
     uint64_t h_ = 0xCBF29CE484222325ull;
 };
 
+}
+
+// Every tick the game's loop handed over, which timer and which point of its grid, folded into one
+// number: with it, a digest holds when each timer ticked, not only what the ticks did.
+class TickTrail : public plat::LoopObserver {
+public:
+    void timerTicks(const plat::Timer& timer, int64_t dueMs) override
+    {
+        d_.add(timer.Name);
+        d_.add(static_cast<uint64_t>(dueMs));
+    }
+    uint64_t value() const { return d_.value(); }
+
+private:
+    Digest d_;
+};
+
+namespace {
+
 // The game's state and the random source. Whole: every control of the game window (the outcome);
 // otherwise, as at each input, only the places of the actors, whose pictures follow them. Sizes are
 // left out: they are fixed at creation, and a label's follows the fonts of the machine.
-uint64_t stateDigest(const TForm1& f, const plat::RandomSource& random, bool whole)
+uint64_t stateDigest(const TForm1& f, const plat::RandomSource& random, uint64_t ticks, bool whole)
 {
     Digest d;
+    d.add(ticks);
     if (whole) {
         for (const plat::Control* c : f.controls()) {
             d.add(c->Left, c->Top);
@@ -64,11 +85,8 @@ uint64_t stateDigest(const TForm1& f, const plat::RandomSource& random, bool who
     // are in the timers.
     for (const plat::Label* label : {f.LevelL, f.SipyL, f.Label1, f.Label2, f.Label8, f.Label10})
         d.add(label->Caption.get());
-    for (const plat::Timer* t : f.timers()) {
+    for (const plat::Timer* t : f.timers())
         d.add(t->Enabled.get(), t->Interval);
-        if (t->Enabled)
-            d.add(static_cast<uint64_t>(t->dueMs()));
-    }
     d.add(f.level, f.arrowsOwned);
     d.add(f.maxLives, f.gold);
     d.add(f.prestige, f.lives);
@@ -89,17 +107,29 @@ uint64_t stateDigest(const TForm1& f, const plat::RandomSource& random, bool who
 
 }
 
-Checkpoint checkpointOf(const TForm1& f, const plat::RandomSource& random)
+GameWatch::GameWatch(plat::Application& app, const Windows& windows)
+    : app_(app), windows_(windows), ticks_(std::make_unique<TickTrail>())
 {
+    app.loop().addObserver(*ticks_);
+}
+
+GameWatch::~GameWatch() = default;
+
+std::vector<plat::Form*> GameWatch::gameWindows() const { return {windows_.Form1, windows_.Form2}; }
+
+Checkpoint GameWatch::checkpoint() const
+{
+    const TForm1& f = *windows_.Form1;
     Checkpoint c;
     c.fields = {f.level, f.lives, f.gold, f.prestige, plat::StrToInt(f.Label1->Caption), f.LV1->Left, f.LV1->Top};
-    const uint64_t d = stateDigest(f, random, false);
+    const uint64_t d = stateDigest(f, app_.random(), ticks_->value(), false);
     c.digest = static_cast<uint16_t>(d ^ d >> 16 ^ d >> 32 ^ d >> 48);
     return c;
 }
 
-Outcome outcomeOf(const TForm1& f, const TForm2& results, const plat::RandomSource& random)
+Outcome GameWatch::outcome() const
 {
+    const TForm1& f = *windows_.Form1;
     Outcome o;
     o.level = f.level;
     o.prestige = f.prestige;
@@ -107,18 +137,20 @@ Outcome outcomeOf(const TForm1& f, const TForm2& results, const plat::RandomSour
     o.lives = f.lives;
     o.deadSquirrels = plat::StrToInt(f.Label1->Caption);
     o.arrowsOwned = f.arrowsOwned;
-    o.name = plat::utf8Left(results.Edit1->Text, 25);
-    o.digest = stateDigest(f, random, true);
+    o.name = plat::utf8Left(windows_.Form2->Edit1->Text, 25);
+    o.digest = stateDigest(f, app_.random(), ticks_->value(), true);
     return o;
 }
 
 void recordGame(plat::Application& app, RecordingBackend& backend, const Windows& w, std::function<void(const Recording&)> save)
 {
-    backend.attach(app, [&app, f = w.Form1] { return checkpointOf(*f, app.random()); });
+    // The watch lives as long as the backend holds the probe: longer than the loop it watches.
+    auto watch = std::make_shared<GameWatch>(app, w);
+    backend.attach(app, watch->gameWindows(), [watch] { return watch->checkpoint(); });
     auto shown = w.Form2->OnShow;
-    w.Form2->OnShow = [&app, &backend, w, shown, save = std::move(save)] {
+    w.Form2->OnShow = [&backend, watch, w, shown, save = std::move(save)] {
         if (backend.recording())
-            save(backend.finish(outcomeOf(*w.Form1, *w.Form2, app.random())));
+            save(backend.finish(watch->outcome()));
         if (shown)
             shown();
     };
@@ -145,7 +177,8 @@ public:
 
 // Runs the recording in an application on backend; at the results window, the outcome is taken
 // and then atEnd runs.
-Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned, const std::function<void(plat::Application&, const Windows&)>& prepare,
+Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned,
+            const std::function<void(plat::Application&, const Windows&, const std::shared_ptr<GameWatch>&)>& prepare,
             const std::function<void(plat::Application&, const Windows&)>& atEnd)
 {
     Verdict verdict;
@@ -153,10 +186,11 @@ Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned, const st
     plat::Application app(std::move(owned));
     app.Initialize();
     const Windows w = createWindows(app);
-    prepare(app, w);
+    auto watch = std::make_shared<GameWatch>(app, w);
+    prepare(app, w, watch);
     auto shown = w.Form2->OnShow;
     w.Form2->OnShow = [&, w, shown] {
-        verdict.replayed = outcomeOf(*w.Form1, *w.Form2, app.random());
+        verdict.replayed = watch->outcome();
         verdict.replayed.endMs = static_cast<uint64_t>(backend.monotonicMs());
         backend.finish();
         verdict.difference = firstDifference(rec.outcome, verdict.replayed);
@@ -171,7 +205,7 @@ Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned, const st
     } catch (const ReplayDiverged& e) {
         verdict.matches = false;
         verdict.difference = e.what();
-        verdict.replayed = outcomeOf(*w.Form1, *w.Form2, app.random());
+        verdict.replayed = watch->outcome();
     }
     if (backend.stopped() && verdict.difference.empty())
         verdict.difference = "the replay was stopped";
@@ -186,7 +220,11 @@ Verdict verify(const Recording& rec, const std::function<void(plat::Application&
     ReplayBackend& b = *backend;
     return run(
         rec, std::move(backend),
-        [&b](plat::Application& app, const Windows& w) { b.attach(app, [&app, f = w.Form1] { return checkpointOf(*f, app.random()); }); },
+        [&b](plat::Application& app, const Windows&, const std::shared_ptr<GameWatch>& watch) {
+            // No error box: a box would run a loop of its own, which the recording does not have.
+            app.setErrorHook([](const std::string&) { return false; });
+            b.attach(app, watch->gameWindows(), [watch] { return watch->checkpoint(); });
+        },
         [&atEnd](plat::Application& app, const Windows& w) {
             if (atEnd)
                 atEnd(app, w);
@@ -200,9 +238,9 @@ Verdict play(const Recording& rec, std::unique_ptr<plat::Backend> window)
     ReplayBackend& b = *backend;
     return run(
         rec, std::move(backend),
-        [&b](plat::Application& app, const Windows& w) {
+        [&b](plat::Application& app, const Windows& w, const std::shared_ptr<GameWatch>& watch) {
             b.attach(
-                app, [&app, f = w.Form1] { return checkpointOf(*f, app.random()); },
+                app, watch->gameWindows(), [watch] { return watch->checkpoint(); },
                 // Stopped: the game window closes without a results window.
                 [w] { w.Form2->closing = true; },
                 // Once the results window has been closed, so does the game window.

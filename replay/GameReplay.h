@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Program.h"
 #include "replay/ReplayBackends.h"
@@ -10,16 +11,34 @@
 namespace plat {
 class Application;
 class Backend;
-class RandomSource;
+class Form;
 }
 
 // The game's side of a replay: what of the game a recording checks, and the three ways a
 // recording is used (made while playing, verified headless, played in the window).
 namespace replay {
 
-Checkpoint checkpointOf(const TForm1& game, const plat::RandomSource& random);
-// The outcome as the results window opens (its end time is the recorder's to give).
-Outcome outcomeOf(const TForm1& game, const TForm2& results, const plat::RandomSource& random);
+class TickTrail;
+
+// What a recording checks of a running game: its state as each input arrives, and its outcome. It
+// watches the game's loop from the start for every tick, and must outlive that loop.
+class GameWatch {
+public:
+    GameWatch(plat::Application& app, const Windows& windows);
+    ~GameWatch();
+    GameWatch(const GameWatch&) = delete;
+
+    // The windows whose input is the game's, in the order a recording numbers them.
+    std::vector<plat::Form*> gameWindows() const;
+    Checkpoint checkpoint() const;
+    // The outcome as the results window opens (its end time is the recorder's to give).
+    Outcome outcome() const;
+
+private:
+    plat::Application& app_;
+    Windows windows_;
+    std::unique_ptr<TickTrail> ticks_;
+};
 
 // Records the game of a program whose windows exist: when the results window opens, the recording
 // is finished and handed to save, before the window loads its table. Only the first game of a

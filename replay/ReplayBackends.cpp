@@ -12,6 +12,12 @@ using plat::Event;
 
 ForwardingBackend::ForwardingBackend(std::unique_ptr<plat::Backend> inner) : inner_(std::move(inner)) {}
 
+int ForwardingBackend::windowIndex(const plat::Form* form) const
+{
+    const auto at = std::find(windows_.begin(), windows_.end(), form);
+    return at == windows_.end() ? -1 : static_cast<int>(at - windows_.begin());
+}
+
 RecordingBackend::RecordingBackend(std::unique_ptr<plat::Backend> inner, int64_t snapMs)
     : ForwardingBackend(std::move(inner)), snapMs_(snapMs)
 {
@@ -25,9 +31,10 @@ RecordingBackend::RecordingBackend(std::unique_ptr<plat::Backend> inner, int64_t
 #endif
 }
 
-void RecordingBackend::attach(const plat::Application& app, Probe probe)
+void RecordingBackend::attach(plat::Application& app, std::vector<plat::Form*> windows, Probe probe)
 {
     app_ = &app;
+    windows_ = std::move(windows);
     probe_ = std::move(probe);
 }
 
@@ -64,12 +71,11 @@ std::optional<Input> RecordingBackend::recordable(const Event& e) const
     }
     if (e.kind == Event::Kind::Quit)
         return in;
-    const auto& forms = app_->forms();
-    const auto at = std::find_if(forms.begin(), forms.end(), [&](const auto& f) { return f.get() == e.form; });
-    // Input of a window the game did not create (an error box) is not the game's.
-    if (at == forms.end() || at - forms.begin() > 255)
+    // Input of a window that is not the game's (an error box) is not the game's input.
+    const int index = windowIndex(e.form);
+    if (index < 0 || index > 255)
         return std::nullopt;
-    in.window = static_cast<uint8_t>(at - forms.begin());
+    in.window = static_cast<uint8_t>(index);
     return in;
 }
 
@@ -112,7 +118,7 @@ bool RecordingBackend::waitEvent(Event& event, int64_t deadlineMs)
         }
         // A wait that ended on its own, or with something that is not the game's input: what the
         // game sees of it is the ticks that fall due by its moment.
-        const int64_t due = app_->nextTimerDue();
+        const int64_t due = app_->loop().timers().nextDueMs();
         int64_t at = real;
         if (due >= 0 && at >= due && at <= due + snapMs_)
             at = std::max(nowMs_, due);
@@ -163,9 +169,11 @@ ReplayBackend::ReplayBackend(std::unique_ptr<plat::Backend> inner, Recording rec
     startDays_ = rec_.startDays;
 }
 
-void ReplayBackend::attach(const plat::Application& app, Probe probe, std::function<void()> stop, std::function<bool()> endWhen)
+void ReplayBackend::attach(plat::Application& app, std::vector<plat::Form*> windows, Probe probe, std::function<void()> stop,
+                           std::function<bool()> endWhen)
 {
     app_ = &app;
+    windows_ = std::move(windows);
     probe_ = std::move(probe);
     stop_ = std::move(stop);
     endWhen_ = std::move(endWhen);
@@ -317,11 +325,10 @@ bool ReplayBackend::waitEvent(Event& event, int64_t deadlineMs)
                 diverged("before " + describeInput(in) + ": " + checkDifference(item.check, now));
         }
         event = Event{};
-        const auto& forms = app_->forms();
         if (in.kind != Input::Kind::Quit) {
-            if (in.window >= forms.size())
+            event.form = window(in.window);
+            if (!event.form)
                 diverged("the recording has input for window " + std::to_string(in.window) + ", which the game does not have");
-            event.form = forms[in.window].get();
         }
         event.x = in.x;
         event.y = in.y;

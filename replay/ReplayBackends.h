@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Abort.h"
 #include "platform/Backend.h"
@@ -11,6 +12,7 @@
 
 namespace plat {
 class Application;
+class Form;
 }
 
 namespace replay {
@@ -39,16 +41,17 @@ public:
     std::unique_ptr<plat::BackendWindow> createWindow(plat::Form& form) override { return inner_->createWindow(form); }
     bool paintsOnDemand() const override { return inner_->paintsOnDemand(); }
     bool groupsNearTicks() const override { return inner_->groupsNearTicks(); }
-    bool showsErrorBoxes() const override { return inner_->showsErrorBoxes(); }
-    void errorReported(const std::string& text) override { inner_->errorReported(text); }
     void setWindowIcon(const plat::Picture& picture) override { inner_->setWindowIcon(picture); }
-    void loopEntered(bool bounded) override { inner_->loopEntered(bounded); }
-    void loopLeft() override { inner_->loopLeft(); }
 
 protected:
+    // The game's windows in creation order: a recording names a window by its place here.
+    int windowIndex(const plat::Form* form) const;
+    plat::Form* window(size_t index) const { return index < windows_.size() ? windows_[index] : nullptr; }
+
     std::unique_ptr<plat::Backend> inner_;
     int64_t nowMs_ = 0;
-    const plat::Application* app_ = nullptr;
+    plat::Application* app_ = nullptr;
+    std::vector<plat::Form*> windows_;
 };
 
 // Records what the game running on the inner backend sees, until finish().
@@ -58,7 +61,7 @@ public:
     // real machine wakes a little late; the game then sees its ticks on time, as it would headless).
     RecordingBackend(std::unique_ptr<plat::Backend> inner, int64_t snapMs);
 
-    void attach(const plat::Application& app, Probe probe);
+    void attach(plat::Application& app, std::vector<plat::Form*> windows, Probe probe);
     bool waitEvent(plat::Event& event, int64_t deadlineMs) override;
     int64_t reseedCounter() override;
 
@@ -94,7 +97,8 @@ public:
     // stop runs when the player stops a real-time replay (Esc, closing the window); after it the
     // game window is asked to close. Once the replay has finished, the game window is asked to close
     // as soon as endWhen holds.
-    void attach(const plat::Application& app, Probe probe, std::function<void()> stop = {}, std::function<bool()> endWhen = {});
+    void attach(plat::Application& app, std::vector<plat::Form*> windows, Probe probe, std::function<void()> stop = {},
+                std::function<bool()> endWhen = {});
     bool groupsNearTicks() const override { return rec_.groupsNearTicks; }
     bool waitEvent(plat::Event& event, int64_t deadlineMs) override;
     int64_t reseedCounter() override;

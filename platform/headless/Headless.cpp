@@ -15,6 +15,11 @@ Headless::Headless(const std::function<std::unique_ptr<Backend>(std::unique_ptr<
     auto backend = std::make_unique<HeadlessBackend>();
     backend_ = backend.get();
     app_ = std::make_unique<Application>(wrap(std::move(backend)));
+    app_->loop().addObserver(*backend_);
+    app_->setErrorHook([this](const std::string& text) {
+        errorTexts_.push_back(text);
+        return keepErrorBoxes_;
+    });
 }
 
 Headless::~Headless() = default;
@@ -111,9 +116,9 @@ void Headless::resizeByUser(Form& form, int width, int height)
 
 RgbImage Headless::render(Form& form) { return backend_->render(form); }
 
-const std::vector<std::string>& Headless::errorTexts() const { return backend_->errorTexts(); }
+const std::vector<std::string>& Headless::errorTexts() const { return errorTexts_; }
 
-void Headless::keepErrorBoxes(bool keep) { backend_->keepErrorBoxes(keep); }
+void Headless::keepErrorBoxes(bool keep) { keepErrorBoxes_ = keep; }
 
 Form* Headless::openErrorBox() const { return app_->errorBox(); }
 

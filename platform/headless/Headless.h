@@ -72,6 +72,8 @@ public:
 
 private:
     HeadlessBackend* backend_ = nullptr;
+    std::vector<std::string> errorTexts_;  // oldest first
+    bool keepErrorBoxes_ = false;
     std::unique_ptr<Application> app_;
 };
 

@@ -4,19 +4,21 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "../Backend.h"
+#include "../LoopObserver.h"
 
 namespace plat {
 
 // The backend of the test runs: no windows, a manual clock in whole milliseconds, a queue of
 // input events and a list of scheduled test actions. Waiting means jumping the clock to the
-// next thing that falls due. Forms are painted only when a test renders them, and the texts of
-// the errors the loop reports are kept for the test to read.
-class HeadlessBackend : public Backend {
+// next thing that falls due. Forms are painted only when a test renders them.
+//
+// Watching the loops, it raises HeadlessStall where a modal showing would wait for ever; the
+// headless driver installs it as the loop's observer.
+class HeadlessBackend : public Backend, public LoopObserver {
 public:
     HeadlessBackend();
     ~HeadlessBackend() override;
@@ -27,16 +29,12 @@ public:
     std::unique_ptr<BackendWindow> createWindow(Form& form) override;
     bool waitEvent(Event& event, int64_t deadlineMs) override;
     bool paintsOnDemand() const override { return true; }
-    bool showsErrorBoxes() const override { return keepErrorBoxes_; }
-    void errorReported(const std::string& text) override { errorTexts_.push_back(text); }
     void loopEntered(bool bounded) override;
     void loopLeft() override;
 
     void push(Event e) { queue_.push_back(std::move(e)); }
     // Runs fn as an event once the clock reaches dueMs.
     void schedule(int64_t dueMs, std::function<void()> fn);
-    const std::vector<std::string>& errorTexts() const { return errorTexts_; }
-    void keepErrorBoxes(bool keep) { keepErrorBoxes_ = keep; }
     void spend(int64_t ms) { nowMs_ += ms > 0 ? ms : 0; }
 
     // Paints the form and reads its pixels back.
@@ -47,8 +45,6 @@ private:
     std::deque<Event> queue_;
     std::multimap<int64_t, std::function<void()>> actions_;  // by due time, in scheduling order
     std::vector<std::optional<int64_t>> loops_;  // the start of each unbounded loop
-    bool keepErrorBoxes_ = false;
-    std::vector<std::string> errorTexts_;  // oldest first
 };
 
 }

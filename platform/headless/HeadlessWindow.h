@@ -24,7 +24,7 @@ public:
     void setPosition(int, int) override {}
     void setClientSize(int width, int height) override;
     Canvas& canvas() override;
-    void present() override {}
+    void present(const std::vector<Rect>&) override {}
 
     // Paints what changed since the last render and reads the window's area back.
     RgbImage render();

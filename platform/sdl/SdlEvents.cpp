@@ -42,7 +42,7 @@ SdlWindow* SdlEvents::window(uint32_t windowId) const
     return nullptr;
 }
 
-bool SdlEvents::translate(const SDL_Event& e, Event& out) const
+bool SdlEvents::translate(const SDL_Event& e, Event& out)
 {
     out = Event{};
     auto formOf = [this](uint32_t id) -> Form* {

@@ -20,8 +20,9 @@ public:
     SdlWindow* window(uint32_t windowId) const;
     const std::vector<SdlWindow*>& windows() const { return windows_; }
 
-    // Fills out and returns true when e means something to the toolkit.
-    bool translate(const SDL_Event& e, Event& out) const;
+    // Fills out and returns true when e means something to the toolkit. Not const: a window event
+    // moves, resizes or repaints its window, and F11 toggles fullscreen.
+    bool translate(const SDL_Event& e, Event& out);
 
 private:
     std::vector<SdlWindow*> windows_;

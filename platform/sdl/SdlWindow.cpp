@@ -354,31 +354,31 @@ Canvas& SdlWindow::gpuCanvas()
     return *canvas_;
 }
 
-void SdlWindow::present()
+void SdlWindow::present(const std::vector<Rect>& areas)
 {
     if (!canvas_)
         return;
     if (gpu_)
         presentGpu();
     else
-        presentSoftware();
+        presentSoftware(areas);
 }
 
-void SdlWindow::presentSoftware()
+void SdlWindow::presentSoftware(const std::vector<Rect>& areas)
 {
     if (renderer_)
         SDL_RenderFlush(renderer_);
     std::vector<SDL_Rect>& rects = sent_;
     rects.clear();
     if (direct_) {
-        for (const Rect& r : form_.paintedAreas())
+        for (const Rect& r : areas)
             rects.push_back({r.left, r.top, r.width, r.height});
     } else {
         const Placement p = place(surface_->w, surface_->h, frame_->w, frame_->h, factorCap());
         const bool lock = SDL_MUSTLOCK(surface_);
         if (lock && SDL_LockSurface(surface_) != 0)
             return;
-        for (const Rect& painted : form_.paintedAreas()) {
+        for (const Rect& painted : areas) {
             // The form's client area may reach past the frame (a window the user enlarged): only
             // the frame's part is shown.
             const Rect r = intersect(painted, {0, 0, frame_->w, frame_->h});

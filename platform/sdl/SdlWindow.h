@@ -42,7 +42,7 @@ public:
     void setPosition(int left, int top) override;
     void setClientSize(int width, int height) override;
     Canvas& canvas() override;
-    void present() override;
+    void present(const std::vector<Rect>& areas) override;
 
     Form& form() const { return form_; }
     // SDL's id of the window; 0 until the form is first shown.
@@ -80,7 +80,7 @@ private:
     Canvas& softwareCanvas();
     Canvas& gpuCanvas();
     void releaseDrawing();
-    void presentSoftware();
+    void presentSoftware(const std::vector<Rect>& areas);
     void presentGpu();
 
     Form& form_;

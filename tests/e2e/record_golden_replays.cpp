@@ -231,8 +231,9 @@ TEST_F(GoldenReplays, LostInLevelOne)
     });
 }
 
-// Level 1 with the sword for gold, an arrow bought, then level 2: walking to and fro until a cone
-// hits, then into the spruce, then with the bow into the squirrel.
+// Level 1 with the sword for gold, an arrow bought, then level 2: into the spruce at once (it
+// throws its first cone 4 s after the start), then with the bow into the squirrel, then with the
+// sword to and fro until a cone hits.
 TEST_F(GoldenReplays, EveryKindOfHurt)
 {
     record("every-kind-of-hurt", [this](Player& p, unsigned long window) {
@@ -240,11 +241,6 @@ TEST_F(GoldenReplays, EveryKindOfHurt)
         p.playFor(62, chase(p));
         p.click(662, 450);  // "šípy"
         p.start();
-        int flip = 0;
-        untilHurt(p, x, window, [&](const Sight&) {
-            if (++flip % 8 == 0)
-                p.key(flip % 16 == 0 ? "a" : "d");
-        });
         p.setHeading(0);
         untilHurt(p, x, window, [&](const Sight& s) {
             if (!s.trees.empty())
@@ -252,10 +248,16 @@ TEST_F(GoldenReplays, EveryKindOfHurt)
         });
         p.key("f");
         p.setHeading(0);
-        waitFor([&] {
-            const Sight s = p.look();
-            if (s.hunter && !s.squirrels.empty())
+        untilHurt(p, x, window, [&](const Sight& s) {
+            if (!s.squirrels.empty())
                 p.headFor(*s.hunter, nearest(*s.hunter, s.squirrels), s.trees);
+        });
+        p.key("f");
+        int flip = 0;
+        waitFor([&] {
+            p.look();
+            if (++flip % 8 == 0)
+                p.key(flip % 16 == 0 ? "a" : "d");
             return x.window("Form2") != 0;
         });
     });

@@ -13,6 +13,7 @@
 #include "platform/SpeedButton.h"
 #include "platform/Timer.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessBackend.h"
 
 using plat::EInOutError;
 using plat::Form;
@@ -187,4 +188,36 @@ TEST(InOutErrorTexts, EveryErrnoIsMappedByItselfNeverTakenForAClassicCode)
         EXPECT_STREQ(EInOutError::fromErrno(c.err).what(), c.text) << "errno " << c.err;
     EXPECT_STREQ(EInOutError(EInOutError::ReadBeyondEnd).what(), "Read beyond end of file");
     EXPECT_STREQ(EInOutError(EInOutError::InUse).what(), "File is in use");
+}
+
+// Only a driver installs an error hook: an application without one shows every error in its box.
+TEST(ErrorHook, WithoutOneEveryErrorShowsItsBoxAndTheHookDecides)
+{
+    for (bool hooked : {false, true}) {
+        auto owned = std::make_unique<plat::HeadlessBackend>();
+        plat::HeadlessBackend& backend = *owned;
+        plat::Application app(std::move(owned));
+        std::vector<std::string> told;
+        if (hooked)
+            app.setErrorHook([&](const std::string& text) {
+                told.push_back(text);
+                return false;
+            });
+        Form* form = app.CreateForm<Form>();
+        form->Show();
+        std::string shown;
+        backend.schedule(10, [&] {
+            if (Form* box = app.errorBox()) {
+                shown = box->Caption.get();
+                box->Close();
+            }
+        });
+        app.post([] { throw plat::Exception("Boom"); });
+        app.processPending();
+        const char* what = hooked ? "hooked" : "no hook";
+        EXPECT_EQ(shown, hooked ? "" : "lovec") << what;
+        // The box's modal showing waits for the action that closes it; without a box nothing waits.
+        EXPECT_EQ(backend.monotonicMs(), hooked ? 0 : 10) << what;
+        EXPECT_EQ(told, hooked ? std::vector<std::string>{"Boom."} : std::vector<std::string>{});
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/LoopObserver.h"
 #include "platform/Timer.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -267,10 +268,21 @@ public:
 private:
     struct CountingWindow : plat::HeadlessWindow {
         CountingWindow(Form& form, int& presents) : HeadlessWindow(form, {}), count(presents) {}
-        void present() override { ++count; }
+        void present(const std::vector<plat::Rect>&) override { ++count; }
         int& count;
     };
     int& presents_;
+};
+
+// Each tick as the loop's observer sees it: "<name>@<moment of delivery>/<due time>".
+struct TickLog : plat::LoopObserver {
+    explicit TickLog(const plat::Clock& clock) : clock(clock) {}
+    void timerTicks(const Timer& t, int64_t dueMs) override
+    {
+        ticks.push_back(t.Name + "@" + std::to_string(clock.monotonicMs()) + "/" + std::to_string(dueMs));
+    }
+    const plat::Clock& clock;
+    Log ticks;
 };
 
 }
@@ -280,39 +292,38 @@ TEST(TimerGrouping, TicksDueWithinTwoMsOfTheFirstShareItsPassOnlyWhereTheClockRu
 {
     struct Case {
         bool running;
-        Log ticks;
-        int presents;  // of the running clock's window
+        Log ticks;     // up to 103
+        int presents;  // of the running clock's window, up to 103
+        Log later;     // up to 204: a tick handled early keeps its timer's grid
     } const cases[] = {
-        {true, {"early@100", "late@100", "apart@103"}, 2},
-        {false, {"early@100", "late@102", "apart@103"}, 0},
+        {true, {"early@100/100", "late@100/102", "apart@103/103"}, 2, {"early@200/200", "late@204/204", "apart@204/206"}},
+        {false, {"early@100/100", "late@102/102", "apart@103/103"}, 0, {"early@200/200", "late@204/204"}},
     };
     for (const Case& c : cases) {
         int presents = 0;
         plat::Application app(c.running ? std::unique_ptr<plat::Backend>(std::make_unique<RunningClockBackend>(presents))
                                         : std::make_unique<plat::HeadlessBackend>());
+        TickLog log(app.backend());
+        app.loop().addObserver(log);
         Form* form = app.CreateForm<Form>();
-        Log ticks;
         auto add = [&](const char* name, int interval) {
             Timer* t = form->add<Timer>(name);
             t->Interval = interval;
-            t->OnTimer = [&ticks, &app, form, name] {
-                ticks.push_back(std::string(name) + "@" + std::to_string(app.backend().monotonicMs()));
-                form->invalidate();
-            };
+            t->OnTimer = [form] { form->invalidate(); };
             t->Enabled = true;
-            return t;
         };
-        Timer* late = add("late", 102);
-        Timer* early = add("early", 100);
+        add("late", 102);
+        add("early", 100);
         add("apart", 103);
         form->Show();
         app.processPending();
         presents = 0;
         app.runUntil(103);
-        EXPECT_EQ(ticks, c.ticks) << (c.running ? "running clock" : "headless clock");
-        EXPECT_EQ(presents, c.presents);
-        // A tick handled early keeps its timer's grid.
-        EXPECT_EQ(late->dueMs(), 204);
-        EXPECT_EQ(early->dueMs(), 200);
+        const char* what = c.running ? "running clock" : "headless clock";
+        EXPECT_EQ(log.ticks, c.ticks) << what;
+        EXPECT_EQ(presents, c.presents) << what;
+        log.ticks.clear();
+        app.runUntil(204);
+        EXPECT_EQ(log.ticks, c.later) << what;
     }
 }

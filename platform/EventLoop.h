@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "TimerQueue.h"
+
+namespace plat {
+
+class Backend;
+class LoopObserver;
+class Timer;
+struct Event;
+
+// What a loop hands its work to: the application, which knows the windows.
+class LoopClient {
+public:
+    // One event, a posted call included; the client guards its handlers.
+    virtual void handle(const Event& event) = 0;
+    // One tick of a timer.
+    virtual void tick(Timer& timer) = 0;
+    // After each pass: whatever is to be painted.
+    virtual void repaint() = 0;
+
+protected:
+    ~LoopClient() = default;
+};
+
+// The one event loop of an application: it waits on the backend for events and the timers'
+// deadlines, hands each event and each tick to the client, and runs nested inside a handler
+// when a modal showing needs it.
+class EventLoop {
+public:
+    EventLoop(Backend& backend, LoopClient& client);
+    EventLoop(const EventLoop&) = delete;
+
+    // The ticking timers. Every member of this queue is a Timer.
+    TimerQueue& timers() { return timers_; }
+
+    // Runs fn as an event of whatever loop runs next, after the events already waiting in this
+    // queue and before the loop waits again.
+    void post(std::function<void()> fn);
+    // Handles events and due timers until done() holds.
+    void run(const std::function<bool()>& done);
+    // Handles events and timers until the clock has reached untilMs and nothing more is due by
+    // then. It never waits past untilMs (the headless clock jumps to each due time).
+    void runUntil(int64_t untilMs);
+
+    // Observers are told, in the order they came, what each loop hands over.
+    void addObserver(LoopObserver& observer);
+    void removeObserver(LoopObserver& observer);
+
+private:
+    bool pass(int64_t limitMs);
+    template <class F>
+    void tell(const F& f) const;
+
+    Backend& backend_;
+    LoopClient& client_;
+    TimerQueue timers_;
+    TimerQueue::Tick tick_;  // made once: a delivery takes it by reference
+    std::deque<std::function<void()>> posted_;
+    std::vector<LoopObserver*> observers_;
+};
+
+}

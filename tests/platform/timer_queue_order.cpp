@@ -1,0 +1,149 @@
+// The timer queue on its own: many members started, stopped, restarted and destroyed at random,
+// also by the ticks themselves, deliver exactly the ticks that a plain list of them would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/TimerQueue.h"
+
+using plat::TimerQueue;
+
+namespace {
+
+struct ManualClock : plat::Clock {
+    int64_t ms = 0;
+    int64_t monotonicMs() const override { return ms; }
+    int64_t counterNs() const override { return ms * 1000000; }
+};
+
+struct Item : TimerQueue::Member {
+    Item(TimerQueue& q, int id) : Member(q), id(id) {}
+    int id;
+};
+
+// What each member should be, kept as a plain list in creation order.
+struct Model {
+    struct Timer {
+        bool alive = true, ticking = false;
+        int64_t interval = 0, due = 0;
+    };
+    std::vector<Timer> timers;
+
+    void restart(size_t i, bool enabled, int interval, int64_t now)
+    {
+        timers[i].ticking = enabled && interval > 0;
+        timers[i].interval = interval;
+        timers[i].due = now + interval;
+    }
+    // The ticks due now (and grouped with the first), in due order and then creation order.
+    std::vector<size_t> dueNow(int64_t now, int64_t& until, bool grouped) const
+    {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < timers.size(); ++i)
+            if (timers[i].alive && timers[i].ticking)
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return timers[a].due < timers[b].due; });
+        if (order.empty() || timers[order.front()].due > now)
+            return {};
+        until = grouped ? std::max(now, timers[order.front()].due + TimerQueue::kNearTickMs) : now;
+        std::erase_if(order, [&](size_t i) { return timers[i].due > until; });
+        return order;
+    }
+    // Moves the timer on its grid; returns the due time of the tick.
+    int64_t tick(size_t i, int64_t now)
+    {
+        Timer& t = timers[i];
+        const int64_t due = t.due;
+        while (t.due <= now || t.due == due)
+            t.due += t.interval;
+        return due;
+    }
+};
+
+// A random run: each step restarts or stops a member, destroys one, or moves the clock on and
+// delivers. A tick may itself restart, stop or destroy another member, or spend time.
+std::vector<std::string> run(unsigned seed, bool grouped, bool model)
+{
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    ManualClock clock;
+    TimerQueue queue(clock, grouped);
+    Model m;
+    constexpr int kMembers = 40;
+    std::vector<std::unique_ptr<Item>> items;
+    for (int i = 0; i < kMembers; ++i) {
+        items.push_back(std::make_unique<Item>(queue, i));
+        m.timers.emplace_back();
+    }
+    std::vector<std::string> log;
+    auto act = [&](int what) {
+        const size_t i = static_cast<size_t>(pick(0, kMembers - 1));
+        if (!m.timers[i].alive)
+            return;
+        if (what < 6) {
+            const bool enabled = what != 0;
+            const int interval = what == 1 ? 0 : pick(1, 60);
+            m.restart(i, enabled, interval, clock.ms);
+            if (!model)
+                queue.restart(*items[i], enabled, interval);
+        } else if (what == 6) {
+            if (pick(0, 20) != 0)  // a few go over the run
+                return;
+            m.timers[i].alive = false;
+            items[i].reset();
+        } else {
+            clock.ms += pick(1, 30);
+        }
+    };
+    TimerQueue::Tick tick = [&](TimerQueue::Member& member, int64_t due) {
+        log.push_back(std::to_string(static_cast<Item&>(member).id) + "@" + std::to_string(clock.ms) + "/" +
+                      std::to_string(due));
+        if (pick(0, 3) == 0)
+            act(pick(0, 7));
+    };
+    // The model delivers as the queue promises to, from its plain list.
+    auto deliverModel = [&] {
+        int64_t until = 0;
+        for (size_t i : m.dueNow(clock.ms, until, grouped)) {
+            const Model::Timer& t = m.timers[i];
+            if (!t.alive || !t.ticking || t.due > std::max(clock.ms, until))
+                continue;
+            const int64_t due = m.tick(i, clock.ms);
+            log.push_back(std::to_string(i) + "@" + std::to_string(clock.ms) + "/" + std::to_string(due));
+            if (pick(0, 3) == 0)
+                act(pick(0, 7));
+        }
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int what = pick(0, 9);
+        if (what < 7) {
+            act(what);
+            continue;
+        }
+        clock.ms += pick(0, 12);
+        if (model)
+            deliverModel();
+        else
+            queue.deliver(tick);
+    }
+    return log;
+}
+
+}
+
+TEST(TimerQueueOrder, RandomRunsDeliverWhatAPlainListOfTheTimersWould)
+{
+    for (bool grouped : {false, true}) {
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            const std::vector<std::string> expected = run(seed, grouped, true);
+            const std::vector<std::string> got = run(seed, grouped, false);
+            ASSERT_GT(expected.size(), 500u) << "the run should tick a lot";
+            ASSERT_EQ(got, expected) << "seed " << seed << (grouped ? ", near ticks grouped" : "");
+        }
+    }
+}
