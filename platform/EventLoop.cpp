@@ -12,11 +12,13 @@ namespace plat {
 EventLoop::EventLoop(Backend& backend, LoopClient& client)
     : backend_(backend), client_(client), timers_(backend, backend.groupsNearTicks())
 {
-    tick_ = [this](TimerQueue::Member& member, int64_t dueMs) {
-        Timer& timer = static_cast<Timer&>(member);  // only timers join this queue
-        tell([&](LoopObserver& o) { o.timerTicks(timer, dueMs); });
-        client_.tick(timer);
-    };
+}
+
+void EventLoop::tick(TimerQueue::Member& member, int64_t dueMs)
+{
+    Timer& timer = static_cast<Timer&>(member);  // only timers join this queue
+    tell([&](LoopObserver& o) { o.timerTicks(timer, dueMs); });
+    client_.tick(timer);
 }
 
 template <class F>
@@ -53,7 +55,7 @@ bool EventLoop::pass(int64_t limitMs)
         tell([&](LoopObserver& o) { o.eventTaken(e); });
         client_.handle(e);
     }
-    timers_.deliver(tick_);
+    timers_.deliver(*this);
     client_.repaint();
     return got;
 }

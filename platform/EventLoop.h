@@ -30,7 +30,7 @@ protected:
 // The one event loop of an application: it waits on the backend for events and the timers'
 // deadlines, hands each event and each tick to the client, and runs nested inside a handler
 // when a modal showing needs it.
-class EventLoop {
+class EventLoop : private TimerQueue::Receiver {
 public:
     EventLoop(Backend& backend, LoopClient& client);
     EventLoop(const EventLoop&) = delete;
@@ -53,13 +53,13 @@ public:
 
 private:
     bool pass(int64_t limitMs);
+    void tick(TimerQueue::Member& member, int64_t dueMs) override;
     template <class F>
     void tell(const F& f) const;
 
     Backend& backend_;
     LoopClient& client_;
     TimerQueue timers_;
-    TimerQueue::Tick tick_;  // made once: a delivery takes it by reference
     std::deque<std::function<void()>> posted_;
     std::vector<LoopObserver*> observers_;
 };

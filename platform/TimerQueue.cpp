@@ -47,7 +47,7 @@ void TimerQueue::leave(Member& member)
         std::replace(delivering_[depth].begin(), delivering_[depth].end(), &member, static_cast<Member*>(nullptr));
 }
 
-void TimerQueue::deliver(const Tick& tick)
+void TimerQueue::deliver(Receiver& receiver)
 {
     const int64_t now = clock_.monotonicMs();
     if (byDue_.empty() || byDue_.front().due > now)
@@ -55,10 +55,15 @@ void TimerQueue::deliver(const Tick& tick)
     const int64_t until = groupsNearTicks_ ? std::max(now, byDue_.front().due + kNearTickMs) : now;
     // Most deliveries have one tick: nothing of it is left to visit after its handler.
     if (byDue_.size() == 1 || byDue_[1].due > until) {
-        fire(byDue_.begin(), tick);
+        Member& member = *byDue_.front().member;
+        receiver.tick(member, moveOn(byDue_.begin()));
         return;
     }
+    deliverTogether(until, receiver);
+}
 
+void TimerQueue::deliverTogether(int64_t untilMs, Receiver& receiver)
+{
     // A tick's handler may run a nested loop whose deliveries take lists further on, so this
     // delivery's list is reached by its index only.
     if (delivering_.size() == depth_)
@@ -67,7 +72,7 @@ void TimerQueue::deliver(const Tick& tick)
     ScopeExit leave([this] { --depth_; });
     delivering_[depth].clear();
     for (const Entry& e : byDue_) {
-        if (e.due > until)
+        if (e.due > untilMs)
             break;
         delivering_[depth].push_back(e.member);
     }
@@ -75,14 +80,14 @@ void TimerQueue::deliver(const Tick& tick)
     for (size_t i = 0; i < delivering_[depth].size(); ++i) {
         Member* m = delivering_[depth][i];
         // An earlier tick of this delivery may have stopped, restarted or destroyed it.
-        if (!m || !m->queued_ || m->due_ > std::max(clock_.monotonicMs(), until))
+        if (!m || !m->queued_ || m->due_ > std::max(clock_.monotonicMs(), untilMs))
             continue;
         // The earlier ticks of this delivery have moved on: this one stands first as a rule.
-        fire(byDue_.front().member == m ? byDue_.begin() : placeOf(*m), tick);
+        receiver.tick(*m, moveOn(byDue_.front().member == m ? byDue_.begin() : placeOf(*m)));
     }
 }
 
-void TimerQueue::fire(std::vector<Entry>::iterator at, const Tick& tick)
+int64_t TimerQueue::moveOn(std::vector<Entry>::iterator at)
 {
     // The next grid point after the moment of delivery; missed points coalesce into this tick.
     // A grouped tick delivered before its due time is on time.
@@ -97,7 +102,7 @@ void TimerQueue::fire(std::vector<Entry>::iterator at, const Tick& tick)
     for (const auto end = byDue_.end(); at + 1 != end && before(*(at + 1), moved); ++at)
         *at = *(at + 1);
     *at = moved;
-    tick(member, due);
+    return due;
 }
 
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace plat {
@@ -25,6 +24,8 @@ class Clock;
 // key (due time, creation order), never by a search through the members.
 class TimerQueue {
 public:
+    // Where the clock runs by itself, a tick due this many ms after the first due one joins its
+    // delivery: woken a moment early, the loop serves both before one repaint.
     static constexpr int64_t kNearTickMs = 2;
 
     // One timer's place. Each member gets the next creation order of its queue, and leaves the
@@ -45,9 +46,15 @@ public:
         bool queued_ = false;
     };
 
-    // Called for each tick delivered, once the member's next tick is set: the member and the
-    // point of its grid that this tick stands for.
-    using Tick = std::function<void(Member& member, int64_t dueMs)>;
+    // Told of each tick delivered, once the member's next tick is set: the member and the point
+    // of its grid that this tick stands for.
+    class Receiver {
+    public:
+        virtual void tick(Member& member, int64_t dueMs) = 0;
+
+    protected:
+        ~Receiver() = default;
+    };
 
     TimerQueue(const Clock& clock, bool groupsNearTicks);
     TimerQueue(const TimerQueue&) = delete;
@@ -57,7 +64,7 @@ public:
     // The due time of the first tick, or -1 when nothing ticks.
     int64_t nextDueMs() const { return byDue_.empty() ? -1 : byDue_.front().due; }
     // Delivers the ticks due by now (and those grouped with them), then returns.
-    void deliver(const Tick& tick);
+    void deliver(Receiver& receiver);
 
 private:
     struct Entry {
@@ -72,7 +79,9 @@ private:
     void leave(Member& member);
     std::vector<Entry>::iterator placeOf(const Member& member);
     void insert(Member& member);
-    void fire(std::vector<Entry>::iterator at, const Tick& tick);
+    void deliverTogether(int64_t untilMs, Receiver& receiver);
+    // Moves the member at this place on to its next tick; returns the due time of this one.
+    int64_t moveOn(std::vector<Entry>::iterator at);
 
     const Clock& clock_;
     const bool groupsNearTicks_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -24,6 +25,11 @@ struct ManualClock : plat::Clock {
 struct Item : TimerQueue::Member {
     Item(TimerQueue& q, int id) : Member(q), id(id) {}
     int id;
+};
+
+struct Ticks : TimerQueue::Receiver {
+    std::function<void(TimerQueue::Member&, int64_t)> fn;
+    void tick(TimerQueue::Member& member, int64_t dueMs) override { fn(member, dueMs); }
 };
 
 // What each member should be, kept as a plain list in creation order.
@@ -100,7 +106,8 @@ std::vector<std::string> run(unsigned seed, bool grouped, bool model)
             clock.ms += pick(1, 30);
         }
     };
-    TimerQueue::Tick tick = [&](TimerQueue::Member& member, int64_t due) {
+    Ticks tick;
+    tick.fn = [&](TimerQueue::Member& member, int64_t due) {
         log.push_back(std::to_string(static_cast<Item&>(member).id) + "@" + std::to_string(clock.ms) + "/" +
                       std::to_string(due));
         if (pick(0, 3) == 0)
