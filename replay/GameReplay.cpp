@@ -121,6 +121,11 @@ Checkpoint GameWatch::checkpoint() const
 {
     const TForm1& f = *windows_.Form1;
     Checkpoint c;
+    // While the results window is open, a save changes the finished game's prestige and level as
+    // the table allows, which a replay does not have; the game over's reset then makes them the
+    // same again.
+    if (windows_.Form2->Visible())
+        return c;
     c.fields = {f.level, f.lives, f.gold, f.prestige, plat::StrToInt(f.Label1->Caption), f.LV1->Left, f.LV1->Top};
     const uint64_t d = stateDigest(f, app_.random(), ticks_->value(), false);
     c.digest = static_cast<uint16_t>(d ^ d >> 16 ^ d >> 32 ^ d >> 48);
@@ -149,8 +154,7 @@ void recordGame(plat::Application& app, RecordingBackend& backend, const Windows
     backend.attach(app, watch->gameWindows(), [watch] { return watch->checkpoint(); });
     auto shown = w.Form2->OnShow;
     w.Form2->OnShow = [&backend, watch, w, shown, save = std::move(save)] {
-        if (backend.recording())
-            save(backend.finish(watch->outcome()));
+        save(backend.upToNow(watch->outcome()));
         if (shown)
             shown();
     };
@@ -189,7 +193,12 @@ Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned,
     auto watch = std::make_shared<GameWatch>(app, w);
     prepare(app, w, watch);
     auto shown = w.Form2->OnShow;
+    // An earlier game's results window shows nothing of the table and saves nothing: the game
+    // after it starts from the same state whatever the table holds.
+    w.Form2->SpeedButton1->OnClick = [] {};
     w.Form2->OnShow = [&, w, shown] {
+        if (!backend.atEnd())
+            return;
         verdict.replayed = watch->outcome();
         verdict.replayed.endMs = static_cast<uint64_t>(backend.monotonicMs());
         backend.finish();
@@ -245,13 +254,13 @@ Verdict play(const Recording& rec, std::unique_ptr<plat::Backend> window)
                 [w] { w.Form2->closing = true; },
                 // Once the results window has been closed, so does the game window.
                 [w] { return !w.Form2->Visible(); });
+        },
+        [&rec](plat::Application& app, const Windows& w) {
+            w.Form2->closing = true;  // what follows the results window ends the program
+            w.Form2->Edit1->Text = rec.outcome.name;
             w.Form2->SpeedButton1->OnClick = [&app] {
                 app.ShowException(plat::Exception("Přehraná hra se do výsledků neukládá"));
             };
-        },
-        [&rec](plat::Application&, const Windows& w) {
-            w.Form2->closing = true;  // what follows the results window ends the program
-            w.Form2->Edit1->Text = rec.outcome.name;
         });
 }
 

@@ -40,9 +40,10 @@ private:
     std::unique_ptr<TickTrail> ticks_;
 };
 
-// Records the game of a program whose windows exist: when the results window opens, the recording
-// is finished and handed to save, before the window loads its table. Only the first game of a
-// program is recorded; a later one starts from what the earlier left.
+// Records the games of a program whose windows exist, from its start: whenever the results window
+// opens, the recording so far, with that game's outcome, is handed to save, before the window
+// loads its table. A later game's recording holds the earlier games too, since the later starts
+// from what the earlier left.
 void recordGame(plat::Application& app, RecordingBackend& backend, const Windows& windows,
                 std::function<void(const Recording&)> save);
 

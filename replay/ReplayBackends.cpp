@@ -92,7 +92,7 @@ void RecordingBackend::flushTicks()
 
 bool RecordingBackend::waitEvent(Event& event, int64_t deadlineMs)
 {
-    if (!active_ || !app_) {
+    if (!app_) {
         const bool got = inner_->waitEvent(event, deadlineMs < 0 ? -1 : deadlineMs + offsetMs_);
         nowMs_ = std::max(nowMs_, inner_->monotonicMs() - offsetMs_);
         return got;
@@ -142,24 +142,19 @@ bool RecordingBackend::waitEvent(Event& event, int64_t deadlineMs)
 int64_t RecordingBackend::reseedCounter()
 {
     const int64_t counter = inner_->counterNs();
-    if (active_) {
-        flushTicks();
-        Item item;
-        item.kind = Item::Kind::Reseed;
-        item.counter = static_cast<uint64_t>(counter);
-        rec_.items.push_back(item);
-    }
+    flushTicks();
+    Item item;
+    item.kind = Item::Kind::Reseed;
+    item.counter = static_cast<uint64_t>(counter);
+    rec_.items.push_back(item);
     return counter;
 }
 
-const Recording& RecordingBackend::finish(Outcome outcome)
+Recording RecordingBackend::upToNow(Outcome outcome)
 {
-    if (active_) {
-        flushTicks();
-        outcome.endMs = static_cast<uint64_t>(nowMs_);
-        rec_.outcome = std::move(outcome);
-        active_ = false;
-    }
+    flushTicks();
+    outcome.endMs = static_cast<uint64_t>(nowMs_);
+    rec_.outcome = std::move(outcome);
     return rec_;
 }
 
@@ -356,13 +351,6 @@ int64_t ReplayBackend::reseedCounter()
 
 void ReplayBackend::finish()
 {
-    if (done_)
-        return;
-    if (ticksLeft_ > 0 || next_ != rec_.items.size()) {
-        std::ostringstream s;
-        s << "the game ended, but the recording goes on to " << rec_.outcome.endMs << " ms";
-        diverged(s.str());
-    }
     done_ = true;
 }
 

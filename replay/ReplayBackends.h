@@ -54,7 +54,7 @@ protected:
     std::vector<plat::Form*> windows_;
 };
 
-// Records what the game running on the inner backend sees, until finish().
+// Records what the game running on the inner backend sees, from the program's start on.
 class RecordingBackend : public ForwardingBackend {
 public:
     // A wait that ends up to snapMs after the first timer's due time counts as ending at it (a
@@ -65,10 +65,9 @@ public:
     bool waitEvent(plat::Event& event, int64_t deadlineMs) override;
     int64_t reseedCounter() override;
 
-    bool recording() const { return active_; }
-    // Ends the recording with the game's outcome (its end time is the clock's); from then on the
-    // backend only passes through.
-    const Recording& finish(Outcome outcome);
+    // The recording so far, ending with this outcome (its end time is the clock's): a game of the
+    // run is over. The recording goes on, and the next game's will hold this one's as well.
+    Recording upToNow(Outcome outcome);
 
 private:
     std::optional<Input> recordable(const plat::Event& e) const;
@@ -82,7 +81,6 @@ private:
     // The moment of the latest recorded item: a replay knows no other. A wait that ends before any
     // timer falls due changes nothing the game sees and is not recorded.
     int64_t recordedMs_ = 0;
-    bool active_ = true;
 };
 
 // Plays a recording on the inner backend: the game's clock and input come from the recording.
@@ -104,8 +102,11 @@ public:
     int64_t reseedCounter() override;
 
     const Recording& recording() const { return rec_; }
-    // The results window opened: the recording must end here. From then on the inner backend's
-    // input reaches the game.
+    // Whether every item has been played: a results window that opens then is the recording's
+    // last; one that opens before is an earlier game's of the run.
+    bool atEnd() const { return ticksLeft_ == 0 && next_ == rec_.items.size(); }
+    // The recording's last results window opened. From then on the inner backend's input reaches
+    // the game.
     void finish();
     bool finished() const { return done_; }
     bool stopped() const { return stopped_; }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Program.h"
 #include "game/Unit1.h"
@@ -16,7 +17,8 @@
 #include "support/ScratchFolder.h"
 
 // Whole games played at random on the headless backend, recorded as a player's games are: keys,
-// clicks and the clock, until the results window opens.
+// clicks and the clock. At each results window the player types a name, saves and closes it, and
+// the next game begins.
 class RecordedGame {
 public:
     explicit RecordedGame(uint32_t seed) : rng_(seed)
@@ -32,24 +34,34 @@ public:
         f2_ = w.Form2;
         f1_->Show();
         replay::recordGame(drive_->app(), *recorder_, w, [this](const replay::Recording& r) {
-            recording_ = r;
+            recordings_.push_back(r);
             finalLevel_ = f1_->level;
             finalPrestige_ = f1_->prestige;
-            drive_->at(1, [this] { drive_->closeViaFrame(*f2_); });
+            drive_->at(1, [this] { drive_->typeText(*f2_, "Jan"); });
+            drive_->at(2, [this] { drive_->click(*f2_->SpeedButton1); });
+            drive_->at(3, [this] { drive_->closeViaFrame(*f2_); });
         });
     }
 
-    // Plays until the results window has opened, at most maxEvents player actions.
-    const replay::Recording& play(int maxEvents = 40000)
+    // Plays until the results window has opened the given number of times (or the program has
+    // ended), at most maxEvents player actions a game; returns the recording of the last game.
+    const replay::Recording& play(size_t games = 1, int maxEvents = 40000)
     {
-        for (int n = 0; n < maxEvents && !recording_; ++n)
-            oneEvent();
-        if (!recording_) {
-            drive_->closeViaFrame(*f1_);  // a game that went on too long ends as a closed window
+        while (recordings_.size() < games) {
+            const size_t before = recordings_.size();
+            for (int n = 0; n < maxEvents && recordings_.size() == before; ++n)
+                oneEvent();
+            if (recordings_.size() == before)
+                drive_->closeViaFrame(*f1_);  // a game that went on too long ends as a closed window
+            if (recordings_.size() == before)
+                ADD_FAILURE() << "the results window did not open";
+            if (recordings_.size() == before || drive_->app().terminated())
+                break;  // a game that ended by closing the game window ends the program too
         }
-        EXPECT_TRUE(recording_.has_value()) << "the results window never opened";
-        return *recording_;
+        return recordings_.back();
     }
+
+    const std::vector<replay::Recording>& recordings() const { return recordings_; }
 
     TForm1& game() { return *f1_; }
     int32_t finalLevel() const { return finalLevel_; }
@@ -85,6 +97,6 @@ private:
     std::unique_ptr<plat::Headless> drive_;
     TForm1* f1_ = nullptr;
     TForm2* f2_ = nullptr;
-    std::optional<replay::Recording> recording_;
+    std::vector<replay::Recording> recordings_;
     int32_t finalLevel_ = 0, finalPrestige_ = 0;
 };

@@ -1,5 +1,6 @@
 // Random whole games recorded on the headless backend play back to the same outcome and final
-// state; a recording changed in what the game saw is caught at its first difference.
+// state, the second game of a run as well as the first, whatever the first one's results window
+// saved; a recording changed in what the game saw is caught at its first difference.
 #include <gtest/gtest.h>
 
 #include "RecordedGames.h"
@@ -13,10 +14,12 @@ class RandomGame : public ::testing::TestWithParam<int> {};
 TEST_P(RandomGame, VerifiesToTheRecordedOutcome)
 {
     RecordedGame game(static_cast<uint32_t>(GetParam()));
-    const replay::Recording recording = game.play();
+    const replay::Recording recording = game.play(2);
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(recording.outcome.level, game.finalLevel());
     EXPECT_EQ(recording.outcome.prestige, game.finalPrestige());
+    const replay::Verdict first = replay::verify(game.recordings().front());
+    EXPECT_TRUE(first.matches) << "the first game: " << first.difference;
 
     // Through the file's bytes, as --verify reads it.
     const std::vector<uint8_t> bytes = replay::encode(recording);
