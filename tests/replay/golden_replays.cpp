@@ -24,7 +24,7 @@ const Golden kGoldens[] = {
     {"closed-mid-level.replay", 1, 3},
     {"lost-in-level-1.replay", 1, 0},
     {"every-kind-of-hurt.replay", 2, 0},
-    {"ten-levels.replay", 10, -1},
+    {"ten-levels.replay", 10, 2},
 };
 
 class GoldenReplay : public ::testing::TestWithParam<Golden> {};
@@ -36,8 +36,7 @@ TEST_P(GoldenReplay, VerifiesHeadless)
     const fs::path path = fs::path(fixtures) / "replays" / GetParam().file;
     const replay::Recording recording = replay::readReplay(path.string());
     EXPECT_EQ(recording.outcome.level, GetParam().level);
-    if (GetParam().lives >= 0)
-        EXPECT_EQ(recording.outcome.lives, GetParam().lives);
+    EXPECT_EQ(recording.outcome.lives, GetParam().lives);
     const replay::Verdict v = replay::verify(recording);
     EXPECT_TRUE(v.matches) << v.difference;
 }
