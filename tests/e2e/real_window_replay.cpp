@@ -2,6 +2,7 @@
 // play back exactly: headless to the same outcome, and in the window to the same final screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -177,6 +178,72 @@ TEST_F(RealWindowReplay, EscapeStopsThePlayWithoutResults)
     EXPECT_EQ(game.waitExit(), 0) << game.errorOutput();
     EXPECT_EQ(x.window("Form2"), 0u);
     EXPECT_FALSE(fs::exists(playDir.path() / "data.dat")) << "no results window opened";
+}
+
+}
+
+namespace {
+
+// The options that shape the window, and the command line's answers, as the installed program
+// gives them.
+class RealWindowOptions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!x.ok())
+            GTEST_SKIP() << "no Xvfb";
+    }
+    X11Session x{2000, 1600};
+    ScratchFolder dir{"lovec-options-e2e"};
+};
+
+TEST_F(RealWindowOptions, FullscreenCoversTheScreenAndScaleEnlarges)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int width, height;
+    };
+    const Case cases[] = {{{"--fullscreen"}, 2000, 1600}, {{"--scale=2"}, 1800, 1400}, {{"--scale", "1"}, 900, 700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        ScratchFolder run{"lovec-options-run"};
+        GameProcess game(x.displayName(), run.path(), {}, c.args);
+        const unsigned long form1 = x.waitWindow("Form1");
+        ASSERT_NE(form1, 0u) << game.errorOutput();
+        int w = 0, h = 0;
+        EXPECT_TRUE(waitFor([&] {
+            x.clientSize(form1, w, h);
+            return w == c.width && h == c.height;
+        })) << w << " x " << h;
+    }
+}
+
+TEST_F(RealWindowOptions, CommandLineAnswersAndRefusals)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* error;  // a part of the one line on standard error, or "" for none
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, ""},
+        {{"--version"}, 0, ""},
+        {{"--bogus"}, 2, "lovec: unknown option '--bogus' (see 'lovec --help')\n"},
+        {{"--scale=0"}, 2, "lovec: --scale: '0' is not a whole number from 1 to 16\n"},
+        {{"--verify", "missing.replay"}, 1, "missing.replay: cannot open: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        ScratchFolder run{"lovec-options-run"};
+        GameProcess game(x.displayName(), run.path(), {}, c.args);
+        EXPECT_EQ(game.waitExit(), c.status);
+        const std::string said = game.errorOutput();
+        if (*c.error == '\0')
+            EXPECT_EQ(said, "");
+        else
+            EXPECT_NE(said.find(c.error), std::string::npos) << said;
+        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 }
