@@ -40,7 +40,7 @@ TEST(CommandLineOptions, AcceptedFormsSetTheirOption)
         {{"--record=--odd"}, with([](CommandLine& c) { c.record = "--odd"; })},
         {{"--play=a.replay"}, with([](CommandLine& c) { c.play = "a.replay"; })},
         {{"--verify", "a=b.replay"}, with([](CommandLine& c) { c.verify = "a=b.replay"; })},
-        {{"--data-home", "/tmp/x", "--"}, with([](CommandLine& c) { c.dataHome = "/tmp/x"; })},
+        {{"--data-home", "my tables", "--"}, with([](CommandLine& c) { c.dataHome = "my tables"; })},
         {{"--data=d"}, with([](CommandLine& c) { c.dataHome = "d"; })},
     };
     for (const Accepted& a : cases) {
