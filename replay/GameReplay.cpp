@@ -63,7 +63,7 @@ namespace {
 // The game's state and the random source. Whole: every control of the game window (the outcome);
 // otherwise, as at each input, only the places of the actors, whose pictures follow them. Sizes are
 // left out: they are fixed at creation, and a label's follows the fonts of the machine.
-uint64_t stateDigest(const TForm1& f, const plat::RandomSource& random, uint64_t ticks, bool whole)
+uint64_t stateDigest(const TForm1& f, plat::Application& app, uint64_t ticks, bool whole)
 {
     Digest d;
     d.add(ticks);
@@ -101,7 +101,13 @@ uint64_t stateDigest(const TForm1& f, const plat::RandomSource& random, uint64_t
         d.add(t.stepX, t.stepY);
     }
     d.add(std::bit_cast<uint64_t>(f.levelEnd));
-    d.add(random.fingerprint());
+    // Only a game that has paused has the pause's caption; one that never did digests as it always
+    // has.
+    if (f.PauzaL) {
+        d.add(f.paused, app.timersHeld());
+        d.add(static_cast<uint64_t>(app.clock().behindNs()));
+    }
+    d.add(app.random().fingerprint());
     return d.value();
 }
 
@@ -127,7 +133,7 @@ Checkpoint GameWatch::checkpoint() const
     if (windows_.Form2->Visible())
         return c;
     c.fields = {f.level, f.lives, f.gold, f.prestige, plat::StrToInt(f.Label1->Caption), f.LV1->Left, f.LV1->Top};
-    const uint64_t d = stateDigest(f, app_.random(), ticks_->value(), false);
+    const uint64_t d = stateDigest(f, app_, ticks_->value(), false);
     c.digest = static_cast<uint16_t>(d ^ d >> 16 ^ d >> 32 ^ d >> 48);
     return c;
 }
@@ -143,7 +149,7 @@ Outcome GameWatch::outcome() const
     o.deadSquirrels = plat::StrToInt(f.Label1->Caption);
     o.arrowsOwned = f.arrowsOwned;
     o.name = plat::utf8Left(windows_.Form2->Edit1->Text, 25);
-    o.digest = stateDigest(f, app_.random(), ticks_->value(), true);
+    o.digest = stateDigest(f, app_, ticks_->value(), true);
     return o;
 }
 

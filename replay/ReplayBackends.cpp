@@ -48,6 +48,7 @@ constexpr std::pair<Event::Kind, Input::Kind> kInputKinds[] = {
     {Event::Kind::MouseUp, Input::Kind::MouseUp},
     {Event::Kind::CloseRequest, Input::Kind::CloseRequest},
     {Event::Kind::Quit, Input::Kind::Quit},
+    {Event::Kind::Deactivate, Input::Kind::Deactivate},
 };
 
 }
@@ -64,7 +65,7 @@ std::optional<Input> RecordingBackend::recordable(const Event& e) const
     if (e.kind == Event::Kind::Text)
         in.text = e.text;
     if (e.kind == Event::Kind::KeyDown)
-        in.key = static_cast<uint8_t>(e.key);
+        in.key = keyCode(e.key);
     if (e.kind == Event::Kind::MouseDown || e.kind == Event::Kind::MouseUp) {
         in.x = e.x;
         in.y = e.y;
@@ -97,6 +98,7 @@ bool RecordingBackend::waitEvent(Event& event, int64_t deadlineMs)
         nowMs_ = std::max(nowMs_, inner_->monotonicMs() - offsetMs_);
         return got;
     }
+    pasteItem_.reset();
     for (;;) {
         const bool got = inner_->waitEvent(event, deadlineMs < 0 ? -1 : deadlineMs + offsetMs_);
         const int64_t real = std::max(nowMs_, inner_->monotonicMs() - offsetMs_);
@@ -112,13 +114,17 @@ bool RecordingBackend::waitEvent(Event& event, int64_t deadlineMs)
                 nowMs_ = recordedMs_ = real;
                 if (probe_)
                     item.check = probe_();
+                if (in->kind == Input::Kind::KeyDown && keyOf(in->key) == plat::Key::Paste)
+                    pasteItem_ = rec_.items.size();
                 rec_.items.push_back(std::move(item));
                 return true;
             }
         }
         // A wait that ended on its own, or with something that is not the game's input: what the
-        // game sees of it is the ticks that fall due by its moment.
-        const int64_t due = app_->loop().timers().nextDueMs();
+        // game sees of it is the ticks that fall due by its moment. The deadline is on this
+        // backend's clock, which runs ahead of the timers' by every pause; while the timers are
+        // held there is none.
+        const int64_t due = app_->loop().nextDeadline();
         int64_t at = real;
         if (due >= 0 && at >= due && at <= due + snapMs_)
             at = std::max(nowMs_, due);
@@ -137,6 +143,22 @@ bool RecordingBackend::waitEvent(Event& event, int64_t deadlineMs)
         }
         return got;
     }
+}
+
+std::string RecordingBackend::clipboardText() const
+{
+    // A one-line box takes the first line; what the game reads is what the replay gives back.
+    std::string line = inner_->clipboardText();
+    line = line.substr(0, line.find_first_of("\r\n"));
+    if (line.size() > kMaxClipboardBytes) {
+        size_t end = kMaxClipboardBytes;
+        while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+            --end;  // not inside a character
+        line.resize(end);
+    }
+    if (pasteItem_)
+        rec_.items[*pasteItem_].input.text = line;
+    return line;
 }
 
 int64_t RecordingBackend::reseedCounter()
@@ -202,6 +224,8 @@ std::string describeInput(const Input& in)
         return "a close request";
     case Input::Kind::Quit:
         return "the end of the session";
+    case Input::Kind::Deactivate:
+        return "the window's loss of its player";
     }
     return "an input";
 }
@@ -330,9 +354,11 @@ bool ReplayBackend::waitEvent(Event& event, int64_t deadlineMs)
         event.text = in.text;
         event.kind = std::find_if(std::begin(kInputKinds), std::end(kInputKinds), [&](const auto& k) { return k.second == in.kind; })->first;
         if (in.kind == Input::Kind::KeyDown) {
-            if (in.key > static_cast<uint8_t>(plat::Key::Other))
+            if (in.key >= std::size(kKeyCodes))
                 diverged("the recording has a key the game does not know");
-            event.key = static_cast<plat::Key>(in.key);
+            event.key = keyOf(in.key);
+            event.text.clear();  // a pasted line is the clipboard's, not typed
+            pasted_ = in.text;
         }
         return true;
     }
@@ -347,6 +373,15 @@ int64_t ReplayBackend::reseedCounter()
     if (ticksLeft_ > 0 || next_ == rec_.items.size() || rec_.items[next_].kind != Item::Kind::Reseed)
         diverged("the game re-seeds the random source here, but the recording does not");
     return static_cast<int64_t>(rec_.items[next_++].counter);
+}
+
+std::string ReplayBackend::clipboardText() const { return done_ ? inner_->clipboardText() : pasted_; }
+
+void ReplayBackend::setClipboardText(const std::string& utf8)
+{
+    // A replay leaves the player's clipboard alone until it has finished.
+    if (done_)
+        inner_->setClipboardText(utf8);
 }
 
 void ReplayBackend::finish()

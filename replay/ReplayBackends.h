@@ -64,6 +64,9 @@ public:
     void attach(plat::Application& app, std::vector<plat::Form*> windows, Probe probe);
     bool waitEvent(plat::Event& event, int64_t deadlineMs) override;
     int64_t reseedCounter() override;
+    // The clipboard's first line, noted with the paste key whose handler reads it.
+    std::string clipboardText() const override;
+    void setClipboardText(const std::string& utf8) override { inner_->setClipboardText(utf8); }
 
     // The recording so far, ending with this outcome (its end time is the clock's): a game of the
     // run is over. The recording goes on, and the next game's will hold this one's as well.
@@ -74,7 +77,8 @@ private:
     void flushTicks();
 
     Probe probe_;
-    Recording rec_;
+    mutable Recording rec_;  // a paste's line is noted as the game reads the clipboard
+    std::optional<size_t> pasteItem_;  // the paste key being handled
     uint64_t onTime_ = 0;  // waits on time since the last item
     int64_t snapMs_;
     int64_t offsetMs_ = 0;  // the inner clock when the game's stood at 0
@@ -100,6 +104,9 @@ public:
     bool groupsNearTicks() const override { return rec_.groupsNearTicks; }
     bool waitEvent(plat::Event& event, int64_t deadlineMs) override;
     int64_t reseedCounter() override;
+    // The recorded line of the latest paste key; once finished, the inner backend's clipboard.
+    std::string clipboardText() const override;
+    void setClipboardText(const std::string& utf8) override;
 
     const Recording& recording() const { return rec_; }
     // Whether every item has been played: a results window that opens then is the recording's
@@ -128,6 +135,7 @@ private:
     size_t next_ = 0;       // the item to play next
     uint64_t ticksLeft_ = 0;  // of the run of on-time waits being played
     size_t inputs_ = 0;
+    std::string pasted_;
     std::optional<int64_t> realStartMs_;  // the inner clock when the game's clock stood at 0
     bool done_ = false, stopped_ = false, ended_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ReplayFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <sstream>
@@ -149,6 +150,8 @@ void putInput(Writer& w, const Input& in)
         break;
     case Input::Kind::KeyDown:
         w.u8(in.key);
+        if (keyOf(in.key) == plat::Key::Paste)
+            w.text(in.text);
         break;
     case Input::Kind::MouseDown:
     case Input::Kind::MouseUp:
@@ -157,13 +160,14 @@ void putInput(Writer& w, const Input& in)
         break;
     case Input::Kind::CloseRequest:
     case Input::Kind::Quit:
+    case Input::Kind::Deactivate:
         break;
     }
 }
 
 Input getInput(Reader& r, uint8_t kind)
 {
-    if (kind < uint8_t(Input::Kind::Text) || kind > uint8_t(Input::Kind::Quit))
+    if (kind < uint8_t(Input::Kind::Text) || kind > uint8_t(Input::Kind::Deactivate))
         Reader::damaged("an input of unknown kind");
     Input in;
     in.kind = static_cast<Input::Kind>(kind);
@@ -176,6 +180,10 @@ Input getInput(Reader& r, uint8_t kind)
         break;
     case Input::Kind::KeyDown:
         in.key = r.u8();
+        if (in.key >= std::size(kKeyCodes))
+            Reader::damaged("a key of unknown code");
+        if (keyOf(in.key) == plat::Key::Paste)
+            in.text = r.text(kMaxClipboardBytes, "a pasted line");
         break;
     case Input::Kind::MouseDown:
     case Input::Kind::MouseUp:
@@ -184,6 +192,7 @@ Input getInput(Reader& r, uint8_t kind)
         break;
     case Input::Kind::CloseRequest:
     case Input::Kind::Quit:
+    case Input::Kind::Deactivate:
         break;
     }
     return in;
@@ -194,6 +203,14 @@ auto figures(Outcome& o) { return std::array<int32_t*, 6>{&o.level, &o.prestige,
 constexpr const char* kFigureNames[6] = {"level", "prestige", "gold", "lives", "dead squirrels", "arrows owned"};
 
 }
+
+uint8_t keyCode(plat::Key key)
+{
+    const auto at = std::find(std::begin(kKeyCodes), std::end(kKeyCodes), key);
+    return static_cast<uint8_t>(at == std::end(kKeyCodes) ? keyCode(plat::Key::Other) : at - std::begin(kKeyCodes));
+}
+
+plat::Key keyOf(uint8_t code) { return code < std::size(kKeyCodes) ? kKeyCodes[code] : plat::Key::Other; }
 
 uint32_t crc32(std::span<const uint8_t> bytes)
 {
@@ -238,6 +255,8 @@ std::vector<uint8_t> encode(const Recording& rec)
         case Item::Kind::Input:
             if (item.input.kind == Input::Kind::Text && (item.input.text.empty() || item.input.text.size() > kMaxTextBytes))
                 throw ReplayError("a typed text cannot be stored");
+            if (item.input.kind == Input::Kind::KeyDown && item.input.text.size() > kMaxClipboardBytes)
+                throw ReplayError("a pasted line cannot be stored");
             w.u8(static_cast<uint8_t>(2 | uint8_t(item.input.kind) << 3));
             w.varint(item.afterMs);
             putInput(w, item.input);

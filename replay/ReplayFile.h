@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Types.h"
+
 // A recorded game: what the game saw, in the order it saw it, and how it ended. The byte layout is
 // described in docs/replay-format.md.
 namespace replay {
@@ -26,15 +28,29 @@ constexpr size_t kMaxVersionBytes = 32;
 // holding a replay in a run of ticks for hours.
 constexpr uint64_t kMaxTickWaits = 4'000'000;
 
+// The keys as a file numbers them, code by code: the codes stay when the toolkit's keys change.
+// 9 is any key the game gives no meaning.
+constexpr plat::Key kKeyCodes[] = {
+    plat::Key::Backspace, plat::Key::Delete, plat::Key::Left, plat::Key::Right, plat::Key::Home, plat::Key::End,
+    plat::Key::Enter, plat::Key::Escape, plat::Key::Tab, plat::Key::Other, plat::Key::Copy, plat::Key::Cut,
+    plat::Key::Paste, plat::Key::Undo, plat::Key::SelectAll, plat::Key::Up, plat::Key::Down, plat::Key::Pause,
+    plat::Key::Start,
+};
+uint8_t keyCode(plat::Key key);
+// The key of a code; Key::Other for a code no key has.
+plat::Key keyOf(uint8_t code);
+constexpr size_t kMaxClipboardBytes = 255;  // a pasted line, far longer than the name it goes into
+
 // What the player did, as the game's loop received it. The window is the form's creation number
-// (0 the game window, 1 the results window).
+// (0 the game window, 1 the results window). Deactivate: the window lost its player (the focus
+// left it, it was minimised, or the pad that played it went away).
 struct Input {
-    enum class Kind : uint8_t { Text = 1, KeyDown, MouseDown, MouseUp, CloseRequest, Quit };
+    enum class Kind : uint8_t { Text = 1, KeyDown, MouseDown, MouseUp, CloseRequest, Quit, Deactivate };
     Kind kind = Kind::Text;
     uint8_t window = 0;
     int32_t x = 0, y = 0;   // MouseDown, MouseUp: client pixels
-    uint8_t key = 0;        // KeyDown: the toolkit's key number
-    std::string text;       // Text: UTF-8
+    uint8_t key = 0;        // KeyDown: the key's code in the file (see keyCode)
+    std::string text;       // Text: UTF-8; KeyDown of the paste key: the clipboard's first line as the game read it
     bool operator==(const Input&) const = default;
 };
 
