@@ -17,8 +17,8 @@
 #include "support/ScratchFolder.h"
 
 // Whole games played at random on the headless backend, recorded as a player's games are: keys,
-// clicks and the clock. At each results window the player types a name, saves and closes it, and
-// the next game begins.
+// clicks, the window's loss of focus and the clock. At each results window the player types a
+// name, pastes the clipboard after it, saves and closes it, and the next game begins.
 class RecordedGame {
 public:
     explicit RecordedGame(uint32_t seed) : rng_(seed)
@@ -37,7 +37,10 @@ public:
             recordings_.push_back(r);
             finalLevel_ = f1_->level;
             finalPrestige_ = f1_->prestige;
-            drive_->at(1, [this] { drive_->typeText(*f2_, "Jan"); });
+            drive_->at(1, [this] {
+                drive_->typeText(*f2_, "Jan");
+                drive_->pressKey(*f2_, plat::Key::Paste);  // whatever the clipboard holds
+            });
             drive_->at(2, [this] { drive_->click(*f2_->SpeedButton1); });
             drive_->at(3, [this] { drive_->closeViaFrame(*f2_); });
         });
@@ -62,6 +65,8 @@ public:
     }
 
     const std::vector<replay::Recording>& recordings() const { return recordings_; }
+    // The player's own hands, for a game played to a script before play() ends it.
+    plat::Headless& drive() { return *drive_; }
 
     TForm1& game() { return *f1_; }
     int32_t finalLevel() const { return finalLevel_; }
@@ -89,6 +94,8 @@ private:
             drive_->pressKey(f, static_cast<plat::Key>(pick(0, int(plat::Key::Other))));
         else if (pick(0, 9) == 0)
             drive_->closeViaFrame(f);
+        else if (pick(0, 2) == 0)
+            drive_->deactivate(f);  // the focus goes elsewhere
     }
 
     ScratchFolder scratch_{"lovec-replay"};

@@ -34,6 +34,42 @@ TEST_P(RandomGame, VerifiesToTheRecordedOutcome)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomGame, ::testing::Range(1, 13));
 
+// Every way into and out of the pause, and a pasted name, then random play to the second game's
+// end: the timers run behind the clock by the pauses, and the replay must hold them as long.
+TEST(PausedGame, VerifiesToTheRecordedOutcome)
+{
+    RecordedGame game(1);
+    plat::Headless& drive = game.drive();
+    TForm1& f = game.game();
+    drive.app().backend().setClipboardText("Honza\nNovák");
+    drive.click(*f.SpeedButton1);
+    drive.advance(1234);
+    drive.typeText(f, "p");
+    drive.advance(3000);
+    drive.clickAt(f, 300, 300);  // a click on the meadow resumes
+    drive.advance(777);
+    drive.deactivate(f);
+    drive.advance(2500);
+    drive.pressKey(f, plat::Key::Pause);
+    drive.pressKey(f, plat::Key::Up);
+    drive.advance(901);
+    drive.pressKey(f, plat::Key::Start);
+    drive.advance(1500);
+    drive.pressKey(f, plat::Key::Start);
+    drive.advance(2000);
+    ASSERT_FALSE(f.paused);
+    ASSERT_EQ(drive.app().clock().behindNs(), INT64_C(7000) * 1000000) << "the three pauses held the timers";
+
+    // The second game's results window offers the name the first one saved.
+    const replay::Recording recording = game.play(2);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(game.recordings().size(), 2u);
+    EXPECT_EQ(recording.outcome.name, "JanHonza");
+    const replay::Verdict v = replay::verify(replay::decode(replay::encode(recording)));
+    EXPECT_TRUE(v.matches) << v.difference;
+    EXPECT_EQ(v.replayed, recording.outcome);
+}
+
 // One thing the game saw, changed: the verdict names where the replay first went another way.
 struct Tamper {
     const char* name;

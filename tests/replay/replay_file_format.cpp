@@ -60,6 +60,11 @@ replay::Recording sample()
     Item key = input(Input::Kind::KeyDown, 1);
     key.input.key = 7;
     r.items.push_back(key);
+    Item paste = input(Input::Kind::KeyDown, 2, 1);
+    paste.input.key = replay::keyCode(plat::Key::Paste);
+    paste.input.text = "Honza";
+    r.items.push_back(paste);
+    r.items.push_back(input(Input::Kind::Deactivate, 40));
     r.items.push_back(input(Input::Kind::CloseRequest, 3));
     r.items.push_back(input(Input::Kind::Quit, 0));
     r.outcome = {10, 4321, 55, 0, 77, 5, "Žofie", 0x0123456789ABCDEFull, 601234};
@@ -163,7 +168,32 @@ const BadFile kBadFiles[] = {
          return b;
      },
      "unknown kind"},
+    {"a key of unknown code",
+     [] {
+         replay::Recording r = sample();
+         r.items.resize(1);
+         r.items[0] = input(Input::Kind::KeyDown, 0);
+         r.items[0].input.key = 19;
+         return replay::encode(r);
+     },
+     "unknown code"},
 };
+
+// A file's key codes never follow the toolkit's order of keys: a file keeps its meaning when keys
+// are added.
+TEST(ReplayFile, KeyCodesStayWhatFilesHold)
+{
+    const std::pair<plat::Key, uint8_t> kCodes[] = {
+        {plat::Key::Backspace, 0}, {plat::Key::Tab, 8}, {plat::Key::Other, 9}, {plat::Key::Paste, 12},
+        {plat::Key::Up, 15}, {plat::Key::Down, 16}, {plat::Key::Pause, 17}, {plat::Key::Start, 18},
+    };
+    for (const auto& [key, code] : kCodes) {
+        EXPECT_EQ(replay::keyCode(key), code);
+        EXPECT_EQ(replay::keyOf(code), key);
+    }
+    for (int k = 0; k <= int(plat::Key::Other); ++k)
+        EXPECT_EQ(replay::keyOf(replay::keyCode(plat::Key(k))), plat::Key(k)) << "every key has a code";
+}
 
 TEST(ReplayFile, RefusesBadFilesWithOneClearLine)
 {
