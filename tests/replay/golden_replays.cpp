@@ -41,8 +41,8 @@ TEST_P(GoldenReplay, VerifiesHeadless)
     EXPECT_TRUE(v.matches) << v.difference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenReplay, ::testing::ValuesIn(kGoldens), [](const auto& info) {
-    std::string name = info.param.file;
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenReplay, ::testing::ValuesIn(kGoldens), [](const auto& golden) {
+    std::string name = golden.param.file;
     name = name.substr(0, name.find('.'));
     for (char& c : name)
         if (c == '-')
