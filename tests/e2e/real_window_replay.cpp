@@ -17,6 +17,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "replay/GameReplay.h"
 #include "replay/ReplayStore.h"
+#include "support/CaseNames.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -155,14 +156,7 @@ TEST_P(GoldenInTheWindow, PlaysToTheHeadlessFinalScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenInTheWindow, ::testing::Values("closed-mid-level.replay", "lost-in-level-1.replay", "every-kind-of-hurt.replay"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             name = name.substr(0, name.find('.'));
-                             for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
-                         });
+                         [](const auto& golden) { return caseNameOfFile(golden.param); });
 
 TEST_F(RealWindowReplay, EscapeStopsThePlayWithoutResults)
 {

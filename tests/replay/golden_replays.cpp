@@ -9,6 +9,7 @@
 
 #include "replay/GameReplay.h"
 #include "replay/ReplayStore.h"
+#include "support/CaseNames.h"
 
 namespace fs = std::filesystem;
 
@@ -41,13 +42,6 @@ TEST_P(GoldenReplay, VerifiesHeadless)
     EXPECT_TRUE(v.matches) << v.difference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenReplay, ::testing::ValuesIn(kGoldens), [](const auto& golden) {
-    std::string name = golden.param.file;
-    name = name.substr(0, name.find('.'));
-    for (char& c : name)
-        if (c == '-')
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenReplay, ::testing::ValuesIn(kGoldens), [](const auto& golden) { return caseNameOfFile(golden.param.file); });
 
 }
