@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/sdl/SdlBackend.h"
+#include "replay/GameReplay.h"
 #include "results/Unit2.h"
 #include "support/ScratchFolder.h"
 
@@ -200,10 +202,23 @@ int main(int argc, char** argv)
     Use idle{}, between{}, level10{};
     int levelShown = 0;
     try {
-        plat::Application app(std::make_unique<plat::SdlBackend>());
+        // With LOVEC_BENCH_RECORDED=1 the game runs on the recorder, as the program does.
+        const char* recordedEnv = std::getenv("LOVEC_BENCH_RECORDED");
+        const bool recorded = recordedEnv && std::string(recordedEnv) == "1";
+        std::unique_ptr<plat::Backend> backend = std::make_unique<plat::SdlBackend>();
+        replay::RecordingBackend* recorder = nullptr;
+        if (recorded) {
+            auto r = std::make_unique<replay::RecordingBackend>(std::move(backend), 4);
+            recorder = r.get();
+            backend = std::move(r);
+        }
+        plat::Application app(std::move(backend));
         app.Initialize();
         Windows w = createWindows(app);
         TForm1& f = *w.Form1;
+        if (recorder)
+            replay::recordGame(app, *recorder, w, [](const replay::Recording&) {});
+        std::printf("the game %s\n", recorded ? "recorded" : "not recorded");
         plat::Timer& wake = *f.add<plat::Timer>("benchWake");
         f.Show();
         runFor(app, wake, 0.5);  // the window maps and paints its first frame

@@ -50,6 +50,8 @@ public:
     // The desktop's clipboard as text (UTF-8), for the edit box.
     virtual std::string clipboardText() const { return {}; }
     virtual void setClipboardText(const std::string& /*utf8*/) {}
+    // The high-resolution counter as re-seeding reads it (a recorder notes each reading).
+    virtual int64_t reseedCounter() { return counterNs(); }
 };
 
 }

@@ -56,6 +56,8 @@ int RandomSource::next(int n)
     return static_cast<int>(r % bound);
 }
 
+uint64_t RandomSource::fingerprint() const { return state_[0] ^ rotl(state_[1], 16) ^ rotl(state_[2], 32) ^ rotl(state_[3], 48); }
+
 int Random(int n) { return Application::current().random().next(n); }
 
 void Randomize()
@@ -66,7 +68,7 @@ void Randomize()
     // (the hunter's placement) still moves on, and a run stays repeatable.
     const uint64_t moved = static_cast<uint64_t>(app.random().next(0x7FFFFFFF));
     // The counter less the holds of the timers: a game paused for a while re-seeds as it would have.
-    app.random().seed(static_cast<uint64_t>(app.backend().counterNs() - app.clock().behindNs()) ^ (moved << 24));
+    app.random().seed(static_cast<uint64_t>(app.backend().reseedCounter() - app.clock().behindNs()) ^ (moved << 24));
 }
 
 }

@@ -12,6 +12,8 @@ public:
     void seed(uint64_t s);
     // Uniform 0..n-1 without modulo bias; 0 when n <= 0.
     int next(int n);
+    // A digest of the state: two sources with the same fingerprint draw alike.
+    uint64_t fingerprint() const;
 
 private:
     uint64_t state_[4];

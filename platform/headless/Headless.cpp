@@ -10,15 +10,14 @@
 
 namespace plat {
 
-namespace {
+Headless::Headless() : Headless([](std::unique_ptr<HeadlessBackend> b) -> std::unique_ptr<Backend> { return b; }) {}
 
-HeadlessBackend& backendOf(const Application& app) { return static_cast<HeadlessBackend&>(app.backend()); }
-
-}
-
-Headless::Headless() : app_(std::make_unique<Application>(std::make_unique<HeadlessBackend>()))
+Headless::Headless(const std::function<std::unique_ptr<Backend>(std::unique_ptr<HeadlessBackend>)>& wrap)
 {
-    app_->loop().addObserver(backendOf(*app_));
+    auto backend = std::make_unique<HeadlessBackend>();
+    backend_ = backend.get();
+    app_ = std::make_unique<Application>(wrap(std::move(backend)));
+    app_->loop().addObserver(*backend_);
     app_->setErrorHook([this](const std::string& text) {
         errorTexts_.push_back(text);
         return keepErrorBoxes_;
@@ -33,10 +32,10 @@ void Headless::advance(int64_t ms) { app_->runUntil(now() + (ms > 0 ? ms : 0)); 
 
 void Headless::at(int64_t delayMs, std::function<void()> fn)
 {
-    backendOf(*app_).schedule(now() + (delayMs > 0 ? delayMs : 0), std::move(fn));
+    backend_->schedule(now() + (delayMs > 0 ? delayMs : 0), std::move(fn));
 }
 
-void Headless::spend(int64_t ms) { backendOf(*app_).spend(ms); }
+void Headless::spend(int64_t ms) { backend_->spend(ms); }
 
 namespace {
 
@@ -55,7 +54,7 @@ void Headless::typeText(Form& form, const std::string& utf8)
     const auto push = [&](std::string character) {
         Event e = input(Event::Kind::Text, form);
         e.text = std::move(character);
-        backendOf(*app_).push(std::move(e));
+        backend_->push(std::move(e));
     };
     // Most texts typed are keys of the game: a character below 0x80 is its own byte.
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
@@ -72,7 +71,7 @@ void Headless::pressKey(Form& form, Key key)
 {
     Event e = input(Event::Kind::KeyDown, form);
     e.key = key;
-    backendOf(*app_).push(std::move(e));
+    backend_->push(std::move(e));
     app_->processPending();
 }
 
@@ -89,8 +88,8 @@ void Headless::clickAt(Form& form, int x, int y)
     down.y = y;
     Event up = down;
     up.kind = Event::Kind::MouseUp;
-    backendOf(*app_).push(std::move(down));
-    backendOf(*app_).push(std::move(up));
+    backend_->push(std::move(down));
+    backend_->push(std::move(up));
     app_->processPending();
 }
 
@@ -99,7 +98,7 @@ void Headless::mouseDown(Form& form, int x, int y)
     Event e = input(Event::Kind::MouseDown, form);
     e.x = x;
     e.y = y;
-    backendOf(*app_).push(std::move(e));
+    backend_->push(std::move(e));
     app_->processPending();
 }
 
@@ -108,30 +107,30 @@ void Headless::mouseUp(Form& form, int x, int y)
     Event e = input(Event::Kind::MouseUp, form);
     e.x = x;
     e.y = y;
-    backendOf(*app_).push(std::move(e));
+    backend_->push(std::move(e));
     app_->processPending();
 }
 
 void Headless::closeViaFrame(Form& form)
 {
-    backendOf(*app_).push(input(Event::Kind::CloseRequest, form));
+    backend_->push(input(Event::Kind::CloseRequest, form));
     app_->processPending();
 }
 
 void Headless::deactivate(Form& form)
 {
-    backendOf(*app_).push(input(Event::Kind::Deactivate, form));
+    backend_->push(input(Event::Kind::Deactivate, form));
     app_->processPending();
 }
 
 void Headless::resizeByUser(Form& form, int width, int height)
 {
     static_cast<HeadlessWindow&>(form.ensureWindow()).resizeByUser(width, height);
-    backendOf(*app_).push(input(Event::Kind::Expose, form));
+    backend_->push(input(Event::Kind::Expose, form));
     app_->processPending();
 }
 
-RgbImage Headless::render(Form& form) { return backendOf(*app_).render(form); }
+RgbImage Headless::render(Form& form) { return backend_->render(form); }
 
 const std::vector<std::string>& Headless::errorTexts() const { return errorTexts_; }
 

@@ -13,6 +13,7 @@ namespace plat {
 
 class Control;
 class Form;
+class HeadlessBackend;
 
 // Raised when a modal showing on the headless backend would wait for ever: no scheduled action and
 // no enabled timer is left to end it, or it has run for more than one virtual hour. The event loop
@@ -28,6 +29,8 @@ class Headless {
 public:
     // Creates the current application on the headless backend.
     Headless();
+    // The same, on a backend that wraps the headless one (a recorder).
+    explicit Headless(const std::function<std::unique_ptr<Backend>(std::unique_ptr<HeadlessBackend>)>& wrap);
     ~Headless();
     Headless(const Headless&) = delete;
 
@@ -70,6 +73,7 @@ public:
     Form* openErrorBox() const;
 
 private:
+    HeadlessBackend* backend_ = nullptr;
     std::vector<std::string> errorTexts_;  // oldest first
     bool keepErrorBoxes_ = false;
     std::unique_ptr<Application> app_;

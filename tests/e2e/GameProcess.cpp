@@ -12,7 +12,7 @@
 #include "Waiting.h"
 
 GameProcess::GameProcess(const std::string& display, const std::filesystem::path& dir,
-                         const std::map<std::string, std::optional<std::string>>& env)
+                         const std::map<std::string, std::optional<std::string>>& env, const std::vector<std::string>& args)
     : errors_(dir / "stderr.txt")
 {
     // Made here, in the test's own fresh folder, and never through a link.
@@ -25,6 +25,7 @@ GameProcess::GameProcess(const std::string& display, const std::filesystem::path
             dup2(err, 2);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("XDG_STATE_HOME", dir.c_str(), 1);
         // The X11 driver that SDL loads keeps memory to the end; the headless tests look for leaks
         // of our own.
         std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
@@ -35,7 +36,11 @@ GameProcess::GameProcess(const std::string& display, const std::filesystem::path
             else
                 unsetenv(name.c_str());
         }
-        execl(LOVEC_EXE, LOVEC_EXE, nullptr);
+        std::vector<char*> argv{const_cast<char*>(LOVEC_EXE)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(LOVEC_EXE, argv.data());
         _exit(127);
     }
     if (err >= 0)

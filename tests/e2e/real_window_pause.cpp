@@ -23,16 +23,18 @@ extern char** environ;
 
 namespace {
 
-// A window manager of the test's own on the session's display, ended with the test.
+// The window manager of the test's own on the session's display, ended with the test. It is ready
+// once its start-up has run to the end: it names itself on the root window before that, and a
+// window mapped in between may never be managed, nor shown (the window's show waits for it).
 class WindowManager {
 public:
-    WindowManager(const std::string& display, const char* program)
+    explicit WindowManager(const std::string& display)
     {
         setenv("DISPLAY", display.c_str(), 1);
-        char* argv[] = {const_cast<char*>(program), nullptr};
-        if (posix_spawnp(&pid_, program, nullptr, nullptr, argv, environ) != 0)
+        const char* const argv[] = {"openbox", "--sm-disable", "--startup", "xprop -root -f _LOVEC_WM_READY 8s -set _LOVEC_WM_READY 1", nullptr};
+        if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
             pid_ = -1;
-        const std::string check = "xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+        const std::string check = "xprop -display " + display + " -root _LOVEC_WM_READY 2>/dev/null | grep -q '\"1\"'";
         ready_ = pid_ > 0 && waitFor([&] { return std::system(check.c_str()) == 0; });
     }
     ~WindowManager()
@@ -55,7 +57,7 @@ protected:
     {
         if (!x.ok())
             GTEST_SKIP() << "no Xvfb";
-        wm = std::make_unique<WindowManager>(x.displayName(), "openbox");
+        wm = std::make_unique<WindowManager>(x.displayName());
         if (!wm->ready())
             GTEST_SKIP() << "no openbox";
         scratch.enter();
@@ -127,6 +129,8 @@ TEST_F(RealWindowPause, MinimisingPauses)
     startTheLevel();
     x.xdotool("windowminimize " + std::to_string(form1));
     EXPECT_TRUE(until([&] { return game->paused; }));
+    // The focus leaves before the window has gone: brought back before that, it may go after.
+    ASSERT_TRUE(until([&] { return x.window("Form1") == 0; })) << "the window is minimised";
     // xdotool's own --sync would wait without end where the window manager is slow to map it.
     x.xdotool("windowactivate " + std::to_string(form1));
     ASSERT_TRUE(until([&] { return x.focused() == form1; }));

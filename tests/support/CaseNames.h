@@ -23,3 +23,14 @@ struct NamedByWhat {
         return name;
     }
 };
+
+// A case's name from a file's name, without its extension: "lost-in-level-1.replay" names
+// lost_in_level_1.
+inline std::string caseNameOfFile(std::string name)
+{
+    name = name.substr(0, name.find('.'));
+    for (char& ch : name)
+        if (ch == '-')
+            ch = '_';
+    return name;
+}

@@ -1,0 +1,229 @@
+// The replay file: what is written is read back the same, any changed, missing or added byte is
+// found, and each kind of bad file ends in one clear message.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "replay/GameReplay.h"
+#include "replay/ReplayFile.h"
+
+namespace {
+
+using replay::Input;
+using replay::Item;
+
+Item input(Input::Kind kind, uint64_t afterMs, uint8_t window = 0)
+{
+    Item i;
+    i.kind = Item::Kind::Input;
+    i.afterMs = afterMs;
+    i.input.kind = kind;
+    i.input.window = window;
+    i.check.fields = {1, 3, 0, 0, 0, 156, 137};
+    i.check.digest = 0xBEEF;
+    return i;
+}
+
+// One of every kind of item, with figures that move up and down between the checks.
+replay::Recording sample()
+{
+    replay::Recording r;
+    r.gameVersion = "1.0";
+    r.groupsNearTicks = true;
+    r.startDays = 46027.0 + 10.0 / 24.0;
+    Item click = input(Input::Kind::MouseDown, 812, 0);
+    click.input.x = 283;
+    click.input.y = -573;
+    r.items.push_back(click);
+    Item release = input(Input::Kind::MouseUp, 0);
+    release.input.x = 283;
+    release.input.y = 573;
+    release.check.fields[5] = -25;
+    r.items.push_back(release);
+    Item reseed;
+    reseed.kind = Item::Kind::Reseed;
+    reseed.counter = 812345678901ull;
+    r.items.push_back(reseed);
+    Item ticks;
+    ticks.kind = Item::Kind::Ticks;
+    ticks.count = 300;
+    r.items.push_back(ticks);
+    Item late;
+    late.kind = Item::Kind::Late;
+    late.lateMs = 17;
+    r.items.push_back(late);
+    Item text = input(Input::Kind::Text, 5, 1);
+    text.input.text = "ř";
+    text.check.fields = {10, 0, 2147483647, -2147483647 - 1, 77, 590, -25};
+    r.items.push_back(text);
+    Item key = input(Input::Kind::KeyDown, 1);
+    key.input.key = 7;
+    r.items.push_back(key);
+    Item paste = input(Input::Kind::KeyDown, 2, 1);
+    paste.input.key = replay::keyCode(plat::Key::Paste);
+    paste.input.text = "Honza";
+    r.items.push_back(paste);
+    r.items.push_back(input(Input::Kind::Deactivate, 40));
+    r.items.push_back(input(Input::Kind::CloseRequest, 3));
+    r.items.push_back(input(Input::Kind::Quit, 0));
+    r.outcome = {10, 4321, 55, 0, 77, 5, "Žofie", 0x0123456789ABCDEFull, 601234};
+    return r;
+}
+
+void reseal(std::vector<uint8_t>& bytes)
+{
+    bytes.resize(bytes.size() - 4);
+    const uint32_t c = replay::crc32(bytes);
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(c >> (8 * i)));
+}
+
+std::string errorOf(const std::vector<uint8_t>& bytes)
+{
+    try {
+        replay::decode(bytes);
+    } catch (const replay::ReplayError& e) {
+        return e.what();
+    }
+    return "(read without an error)";
+}
+
+TEST(ReplayFile, ReadsBackWhatWasWritten)
+{
+    const replay::Recording r = sample();
+    const std::vector<uint8_t> bytes = replay::encode(r);
+    EXPECT_EQ(replay::decode(bytes), r);
+    EXPECT_EQ(replay::encode(replay::decode(bytes)), bytes);
+}
+
+TEST(ReplayFile, FindsEveryChangedMissingOrAddedByte)
+{
+    const std::vector<uint8_t> good = replay::encode(sample());
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (uint8_t flip : {0x01, 0x80, 0xFF}) {
+            std::vector<uint8_t> bad = good;
+            bad[at] ^= flip;
+            EXPECT_NE(errorOf(bad), "(read without an error)") << "byte " << at << " ^ " << int(flip);
+        }
+        EXPECT_NE(errorOf(std::vector<uint8_t>(good.begin(), good.begin() + long(at))), "(read without an error)")
+            << "cut to " << at << " bytes";
+    }
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    EXPECT_NE(errorOf(longer), "(read without an error)");
+}
+
+struct BadFile {
+    const char* name;
+    std::vector<uint8_t> (*make)();
+    const char* message;  // a part of the one-line message
+};
+
+const BadFile kBadFiles[] = {
+    {"empty", [] { return std::vector<uint8_t>(); }, "not a replay of this game"},
+    {"another kind of file", [] { return std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0}; }, "not a replay of this game"},
+    {"another format version",
+     [] {
+         auto b = replay::encode(sample());
+         b[8] = 2;
+         reseal(b);
+         return b;
+     },
+     "format version 2; this game reads version 1"},
+    {"too large", [] { return std::vector<uint8_t>(replay::kMaxFileBytes + 1, 0); }, "too large"},
+    {"a checksum that does not match",
+     [] {
+         auto b = replay::encode(sample());
+         b[b.size() - 1] ^= 1;
+         return b;
+     },
+     "checksum"},
+    {"more items claimed than held",
+     [] {
+         auto b = replay::encode(sample());
+         const size_t count = 8 + 2 + 4 + 1 + 8;  // magic, version, "1.0", flags, start
+         b[count] = 0xFF;
+         b.insert(b.begin() + long(count) + 1, {0xFF, 0xFF, 0x0F});
+         reseal(b);
+         return b;
+     },
+     "more items than it holds"},
+    {"a number that never ends",
+     [] {
+         auto b = replay::encode(sample());
+         const size_t count = 8 + 2 + 4 + 1 + 8;
+         b.insert(b.begin() + long(count), 12, 0xFF);
+         reseal(b);
+         return b;
+     },
+     "too long"},
+    {"an unknown item",
+     [] {
+         replay::Recording r = sample();
+         r.items.resize(1);
+         auto b = replay::encode(r);
+         b[8 + 2 + 4 + 1 + 8 + 1] = 7;
+         reseal(b);
+         return b;
+     },
+     "unknown kind"},
+    {"a key of unknown code",
+     [] {
+         replay::Recording r = sample();
+         r.items.resize(1);
+         r.items[0] = input(Input::Kind::KeyDown, 0);
+         r.items[0].input.key = 19;
+         return replay::encode(r);
+     },
+     "unknown code"},
+};
+
+// A file's key codes never follow the toolkit's order of keys: a file keeps its meaning when keys
+// are added.
+TEST(ReplayFile, KeyCodesStayWhatFilesHold)
+{
+    const std::pair<plat::Key, uint8_t> kCodes[] = {
+        {plat::Key::Backspace, 0}, {plat::Key::Tab, 8}, {plat::Key::Other, 9}, {plat::Key::Paste, 12},
+        {plat::Key::Up, 15}, {plat::Key::Down, 16}, {plat::Key::Pause, 17}, {plat::Key::Start, 18},
+    };
+    for (const auto& [key, code] : kCodes) {
+        EXPECT_EQ(replay::keyCode(key), code);
+        EXPECT_EQ(replay::keyOf(code), key);
+    }
+    for (int k = 0; k <= int(plat::Key::Other); ++k)
+        EXPECT_EQ(replay::keyOf(replay::keyCode(plat::Key(k))), plat::Key(k)) << "every key has a code";
+}
+
+TEST(ReplayFile, RefusesBadFilesWithOneClearLine)
+{
+    for (const BadFile& f : kBadFiles) {
+        SCOPED_TRACE(f.name);
+        const std::string message = errorOf(f.make());
+        EXPECT_NE(message.find(f.message), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+TEST(ReplayFile, RecordingOfAnotherGameVersionIsRefused)
+{
+    replay::Recording r = sample();
+    EXPECT_EQ(replay::refusal(r), "");
+    r.gameVersion = "0.9";
+    r = replay::decode(replay::encode(r));  // read, so that the message can name the version
+    EXPECT_NE(replay::refusal(r).find("recorded by lovec 0.9"), std::string::npos) << replay::refusal(r);
+}
+
+TEST(ReplayFile, FirstDifferenceOfOutcomesNamesTheField)
+{
+    const replay::Outcome a = sample().outcome;
+    replay::Outcome b = a;
+    EXPECT_EQ(replay::firstDifference(a, b), "");
+    b.gold = 50;
+    b.digest = 1;
+    EXPECT_EQ(replay::firstDifference(a, b), "gold: 55 recorded, 50 replayed");
+    b.gold = a.gold;
+    EXPECT_EQ(replay::firstDifference(a, b), "final state digest: 123456789abcdef recorded, 1 replayed");
+}
+
+}
