@@ -56,7 +56,7 @@ void TimerQueue::deliver(Receiver& receiver)
     // Most deliveries have one tick: nothing of it is left to visit after its handler.
     if (byDue_.size() == 1 || byDue_[1].due > until) {
         Member& member = *byDue_.front().member;
-        receiver.tick(member, moveOn(byDue_.begin()));
+        receiver.tick(member, moveOn(byDue_.begin(), now));
         return;
     }
     deliverTogether(until, receiver);
@@ -80,20 +80,23 @@ void TimerQueue::deliverTogether(int64_t untilMs, Receiver& receiver)
     for (size_t i = 0; i < delivering_[depth].size(); ++i) {
         Member* m = delivering_[depth][i];
         // An earlier tick of this delivery may have stopped, restarted or destroyed it.
-        if (!m || !m->queued_ || m->due_ > std::max(clock_.monotonicMs(), untilMs))
+        if (!m || !m->queued_)
+            continue;
+        const int64_t now = clock_.monotonicMs();
+        if (m->due_ > std::max(now, untilMs))
             continue;
         // The earlier ticks of this delivery have moved on: this one stands first as a rule.
-        receiver.tick(*m, moveOn(byDue_.front().member == m ? byDue_.begin() : placeOf(*m)));
+        receiver.tick(*m, moveOn(byDue_.front().member == m ? byDue_.begin() : placeOf(*m), now));
     }
 }
 
-int64_t TimerQueue::moveOn(std::vector<Entry>::iterator at)
+int64_t TimerQueue::moveOn(std::vector<Entry>::iterator at, int64_t nowMs)
 {
     // The next grid point after the moment of delivery; missed points coalesce into this tick.
     // A grouped tick delivered before its due time is on time.
     Member& member = *at->member;
     const int64_t due = member.due_;
-    const int64_t late = clock_.monotonicMs() - due;
+    const int64_t late = nowMs - due;
     const int64_t interval = member.interval_;
     member.due_ += late < interval ? interval : (late / interval + 1) * interval;  // most ticks are on time
     // Its next tick is later: those due before it move up by one. They are few (those due within

@@ -80,8 +80,9 @@ private:
     std::vector<Entry>::iterator placeOf(const Member& member);
     void insert(Member& member);
     void deliverTogether(int64_t untilMs, Receiver& receiver);
-    // Moves the member at this place on to its next tick; returns the due time of this one.
-    int64_t moveOn(std::vector<Entry>::iterator at);
+    // Moves the member at this place on to its next tick after nowMs; returns the due time of
+    // this one.
+    int64_t moveOn(std::vector<Entry>::iterator at, int64_t nowMs);
 
     const Clock& clock_;
     const bool groupsNearTicks_;
