@@ -128,18 +128,6 @@ TForm1::ArrowSlot TForm1::makeArrowSlot(int k)
     }
 }
 
-namespace {
-
-size_t groupIndex(int k) { return k >= 1 && k <= 4 ? static_cast<size_t>(k - 1) : 4; }
-
-}
-
-const TForm1::Squirrel& TForm1::squirrel(int k) const { return squirrels_[groupIndex(k)]; }
-
-const TForm1::ArrowSlot& TForm1::arrowSlot(int k) const { return arrowSlots_[groupIndex(k)]; }
-
-const TForm1::Tree& TForm1::tree(int k) const { return trees_[groupIndex(k)]; }
-
 std::array<TForm1::Image*, 8> TForm1::hunterPictures() const { return {LV1, LV2, LV3, LV4, LV1L, LV2L, LV3L, LV4L}; }
 
 TForm1::Image* TForm1::hunterPicture(int index) const { return hunterPictures()[index]; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/FinishedGame.h"
+#include "game/Meadow.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -98,10 +99,11 @@ public:
         int32_t& stepX;
         int32_t& stepY;
     };
-    // A number outside 1..4 gives group 5.
-    const Squirrel& squirrel(int k) const;
-    const ArrowSlot& arrowSlot(int k) const;
-    const Tree& tree(int k) const;
+    // A number outside 1..4 gives group 5. Inline: the ticks ask for their groups all the time.
+    static size_t groupIndex(int k) { return k >= 1 && k <= 4 ? static_cast<size_t>(k - 1) : 4; }
+    const Squirrel& squirrel(int k) const { return squirrels_[groupIndex(k)]; }
+    const ArrowSlot& arrowSlot(int k) const { return arrowSlots_[groupIndex(k)]; }
+    const Tree& tree(int k) const { return trees_[groupIndex(k)]; }
     // The hunter's eight pictures: sword right, down, left, up, then bow right, down, left, up.
     // LV1 comes first: it is the master.
     std::array<Image*, 8> hunterPictures() const;
@@ -117,9 +119,19 @@ public:
     // again by the game over.
     void setFreshGame();
 
-    // Overlap tests (Overlap.cpp).
-    bool jev(const Image* A, const Image* B) const;
-    bool jevS(const Image* A, const Image* B) const;
+    // Overlap tests, asked for every pair on every tick. Both read only the geometry: a hidden
+    // picture touches like a visible one.
+    bool jev(const Image* A, const Image* B) const
+    {
+        const int inset = meadow::touchInset;
+        return B->Top < A->Top + A->Height - inset && A->Top < B->Top + B->Height - inset &&
+               B->Left + inset < A->Left + A->Width && A->Left < B->Left + B->Width - inset;
+    }
+    bool jevS(const Image* A, const Image* B) const
+    {
+        return B->Top < A->Top + A->Height && A->Top < B->Top + B->Height && B->Left < A->Left + A->Width &&
+               A->Left < B->Left + B->Width;
+    }
 
     // Hunter (Hunter.cpp).
     void LVTTimer();
