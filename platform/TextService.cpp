@@ -43,11 +43,6 @@ bool measureText(TabularTexts::Face face, const std::string& utf8, int& width, i
     return TTF_SizeUTF8(static_cast<TTF_Font*>(const_cast<void*>(face)), utf8.c_str(), &width, &height) == 0;
 }
 
-bool sameFace(const Font& a, const Font& b)
-{
-    return a.height == b.height && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
-}
-
 }
 
 void writeDrawKey(std::string& key, const std::string& utf8, const Font& font, Color color)
@@ -78,13 +73,8 @@ TextService::Impl::~Impl()
         munmap(bytes.data, bytes.size);
 }
 
-TTF_Font* TextService::Impl::face(const Font& font)
+TTF_Font* TextService::Impl::otherFace(const Font& font)
 {
-    // A window draws with a handful of fonts, asked for at every measure and draw of a clock's
-    // caption: they are found by the font's own fields before its file is looked up, the one
-    // asked for last first.
-    if (lastOpened < opened.size() && sameFace(opened[lastOpened].font, font))
-        return opened[lastOpened].ttf;
     for (size_t i = 0; i < opened.size(); ++i)
         if (sameFace(opened[i].font, font)) {
             lastOpened = i;

@@ -18,8 +18,20 @@ struct TextService::Impl {
     Impl();
     ~Impl();
 
-    // The face of a font, opened at its first use; raises EFontError where it cannot be.
-    TTF_Font* face(const Font& font);
+    // The face of a font, opened at its first use; raises EFontError where it cannot be. A window
+    // draws with a handful of fonts, asked for at every measure and draw of a clock's caption:
+    // they are found by the font's own fields before its file is looked up, the one asked for
+    // last first, here where the callers can take it in.
+    TTF_Font* face(const Font& font)
+    {
+        if (lastOpened < opened.size() && sameFace(opened[lastOpened].font, font))
+            return opened[lastOpened].ttf;
+        return otherFace(font);
+    }
+    static bool sameFace(const Font& a, const Font& b)
+    {
+        return a.height == b.height && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
+    }
     // A text rendered in a colour: the digits of a clock or a counter from their slots once these
     // are known, any other text by the font renderer. Null where there is nothing to render.
     SurfaceHandle render(const std::string& utf8, const Font& font, Color color);
@@ -66,6 +78,8 @@ struct TextService::Impl {
     TabularTexts tabular;
 
 private:
+    // A face other than the one asked for last.
+    TTF_Font* otherFace(const Font& font);
     TTF_Font* open(const Font& font);
     Mapping mapped(const std::string& file);
     std::unordered_map<std::string, std::pair<int, int>>& sizesIn(const Font& font);
