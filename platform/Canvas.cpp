@@ -53,12 +53,12 @@ uint8_t greyed(uint8_t r, uint8_t g, uint8_t b) { return static_cast<uint8_t>(12
 }
 
 struct Canvas::Impl {
-    Impl(SDL_Surface* onto, SDL_Renderer* through, TextService& service)
-        : surface(onto), renderer(through), texts(service.impl())
+    Impl(SDL_Surface* onto, SDL_Renderer* through, TextService& service, int deviceScale)
+        : surface(onto), renderer(through), texts(service.impl()), scale(std::max(1, deviceScale))
     {
-        texts.canvasMade();
+        texts.canvasMade(scale);
     }
-    ~Impl() { texts.canvasGone(); }
+    ~Impl() { texts.canvasGone(scale); }
 
     struct Texture {
         TextureHandle texture;                    // renderer target
@@ -72,9 +72,12 @@ struct Canvas::Impl {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     TextService::Impl& texts;
-    Rect client;
-    Rect clip;
+    const int scale;  // device pixels a client pixel takes each way
+    Rect client;      // client pixels
+    Rect shownClip;   // client pixels: the clip as the controls see it
+    Rect clip;        // device pixels: shownClip scaled, what every drawing is cut to
     bool clipEmpty = false;
+    Font scaledFont;  // the font of the text drawn last, at the device's size
     uint64_t uses = 0;
     // Pictures by (picture id, drawing mode); texts by text, font and colour.
     std::map<std::pair<uint64_t, int>, Texture> pictures;
@@ -105,6 +108,9 @@ struct Canvas::Impl {
     }
 
     enum Mode { Opaque = 0, Keyed = 1, Greyed = 2 };
+
+    Rect toDevice(const Rect& r) const { return {r.left * scale, r.top * scale, r.width * scale, r.height * scale}; }
+
 
     template <class Cache>
     static void evictOldHalf(Cache& cache, size_t limit)
@@ -194,6 +200,36 @@ struct Canvas::Impl {
         return out;
     }
 
+    // A picture enlarged scale times each way, nearest neighbour: every pixel a block, every run
+    // of a keyed picture as wide as its pixels and there in each of the block's rows.
+    static std::unique_ptr<SurfacePicture> enlarged(const SurfacePicture& pic, int scale, bool keyed)
+    {
+        auto out = std::make_unique<SurfacePicture>();
+        out->width = pic.width * scale;
+        out->height = pic.height * scale;
+        out->converted.resize(static_cast<size_t>(out->width) * out->height);
+        for (int y = 0; y < pic.height; ++y) {
+            const uint32_t* in = pic.pixels + static_cast<size_t>(y) * pic.width;
+            uint32_t* first = out->converted.data() + static_cast<size_t>(y) * scale * out->width;
+            for (int x = 0; x < pic.width; ++x)
+                std::fill_n(first + static_cast<size_t>(x) * scale, scale, in[x]);
+            for (int k = 1; k < scale; ++k)
+                std::copy_n(first, out->width, first + static_cast<size_t>(k) * out->width);
+        }
+        out->pixels = out->converted.data();
+        if (!keyed)
+            return out;
+        out->firstRunOfRow.reserve(static_cast<size_t>(out->height) + 1);
+        for (int y = 0; y < pic.height; ++y)
+            for (int k = 0; k < scale; ++k) {
+                out->firstRunOfRow.push_back(static_cast<uint32_t>(out->runs.size()));
+                for (uint32_t i = pic.firstRunOfRow[y]; i < pic.firstRunOfRow[y + 1]; ++i)
+                    out->runs.push_back({pic.runs[i].start * scale, pic.runs[i].length * scale});
+            }
+        out->firstRunOfRow.push_back(static_cast<uint32_t>(out->runs.size()));
+        return out;
+    }
+
     Texture& pictureFor(const Picture& picture, int mode)
     {
         auto key = std::make_pair(picture.id(), mode);
@@ -201,9 +237,11 @@ struct Canvas::Impl {
         if (it == pictures.end()) {
             evictOldHalf(pictures, 1024);
             Texture t;
-            if (surface)
+            if (surface) {
                 t.picture = makeSurfacePicture(surface->format, picture, mode);
-            else
+                if (scale > 1)
+                    t.picture = enlarged(*t.picture, scale, mode & Keyed);
+            } else
                 t.texture = makePictureTexture(renderer, picture, mode);
             t.width = picture.width();
             t.height = picture.height();
@@ -276,26 +314,28 @@ bool drawsDirectlyOn(const SDL_Surface& surface)
     return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
 }
 
-std::unique_ptr<Canvas> canvasOn(SDL_Surface* surface, TextService& texts)
+std::unique_ptr<Canvas> canvasOn(SDL_Surface* surface, TextService& texts, int scale)
 {
     if (surface && !drawsDirectlyOn(*surface))
         throw Exception("A canvas draws straight on surfaces of 8-bit channels in 4 bytes a pixel only");
-    auto impl = std::make_unique<Canvas::Impl>(surface, nullptr, texts);
-    impl->client = {0, 0, surface ? surface->w : 0, surface ? surface->h : 0};
-    impl->clip = impl->client;
+    auto impl = std::make_unique<Canvas::Impl>(surface, nullptr, texts, scale);
+    impl->client = {0, 0, surface ? surface->w / impl->scale : 0, surface ? surface->h / impl->scale : 0};
+    impl->shownClip = impl->client;
+    impl->clip = impl->toDevice(impl->client);
     return std::make_unique<Canvas>(std::move(impl));
 }
 
-std::unique_ptr<Canvas> canvasThrough(SDL_Renderer* renderer, TextService& texts)
+std::unique_ptr<Canvas> canvasThrough(SDL_Renderer* renderer, TextService& texts, int scale)
 {
     // Nearest-pixel sampling: a keyed sprite must not get a pale halo from filtering.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     int w = 0, h = 0;
     if (renderer)
         SDL_GetRendererOutputSize(renderer, &w, &h);
-    auto impl = std::make_unique<Canvas::Impl>(nullptr, renderer, texts);
-    impl->client = {0, 0, w, h};
-    impl->clip = impl->client;
+    auto impl = std::make_unique<Canvas::Impl>(nullptr, renderer, texts, scale);
+    impl->client = {0, 0, w / impl->scale, h / impl->scale};
+    impl->shownClip = impl->client;
+    impl->clip = impl->toDevice(impl->client);
     return std::make_unique<Canvas>(std::move(impl));
 }
 
@@ -307,7 +347,7 @@ void Canvas::setClientSize(int width, int height)
 {
     // A surface is the whole client area there is: nothing is drawn beyond it.
     if (SDL_Surface* surface = impl_->surface)
-        impl_->client = {0, 0, std::min(width, surface->w), std::min(height, surface->h)};
+        impl_->client = {0, 0, std::min(width, surface->w / impl_->scale), std::min(height, surface->h / impl_->scale)};
     else
         impl_->client = {0, 0, width, height};
     setClip(impl_->client);
@@ -317,17 +357,18 @@ void Canvas::setClip(const Rect& clip)
 {
     const Rect shown = intersect(clip, impl_->client);
     impl_->clipEmpty = shown.empty();
-    impl_->clip = impl_->clipEmpty ? Rect{} : shown;
+    impl_->shownClip = impl_->clipEmpty ? Rect{} : shown;
+    impl_->clip = impl_->toDevice(impl_->shownClip);
     if (impl_->clipEmpty)
         return;
-    SDL_Rect r{shown.left, shown.top, shown.width, shown.height};
+    SDL_Rect r{impl_->clip.left, impl_->clip.top, impl_->clip.width, impl_->clip.height};
     if (impl_->surface)
         SDL_SetClipRect(impl_->surface, &r);
     else
         SDL_RenderSetClipRect(impl_->renderer, &r);
 }
 
-Rect Canvas::clip() const { return impl_->clip; }
+Rect Canvas::clip() const { return impl_->shownClip; }
 
 void Canvas::fillRect(const Rect& r, Color c)
 {
@@ -335,7 +376,7 @@ void Canvas::fillRect(const Rect& r, Color c)
         return;
     if (SDL_Surface* surface = impl_->surface) {
         // Plain stores: SDL's own fill bypasses the cache and costs several times as much.
-        const Rect filled = intersect(r, impl_->clip);
+        const Rect filled = impl_->toDevice(intersect(r, impl_->shownClip));
         if (filled.empty())
             return;
         const uint32_t pixel = SDL_MapRGB(surface->format, c.r, c.g, c.b);
@@ -349,7 +390,8 @@ void Canvas::fillRect(const Rect& r, Color c)
     SDL_Renderer* renderer = impl_->renderer;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-    SDL_Rect s{r.left, r.top, r.width, r.height};
+    const Rect d = impl_->toDevice(r);
+    SDL_Rect s{d.left, d.top, d.width, d.height};
     SDL_RenderFillRect(renderer, &s);
 }
 
@@ -419,12 +461,13 @@ void Canvas::drawPictureAs(const Picture& picture, int x, int y, bool transparen
         return;
     const int mode = (transparent ? Impl::Keyed : Impl::Opaque) | (grey ? Impl::Greyed : 0);
     Impl::Texture& t = impl_->pictureFor(picture, mode);
+    const int s = impl_->scale;
     if (impl_->surface) {
-        impl_->copyPicture(*t.picture, x, y, transparent);
+        impl_->copyPicture(*t.picture, x * s, y * s, transparent);
         return;
     }
-    // Natural size from (x, y): the clip cuts it, nothing scales it.
-    SDL_Rect dst{x, y, t.width, t.height};
+    // Natural size from (x, y), each pixel a block of the device's: the clip cuts it.
+    SDL_Rect dst{x * s, y * s, t.width * s, t.height * s};
     SDL_RenderCopy(impl_->renderer, t.texture.get(), nullptr, &dst);
 }
 
@@ -433,10 +476,14 @@ void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y)
     drawText(utf8, font, x, y, font.color);
 }
 
-void Canvas::drawText(const std::string& utf8, const Font& font, int x, int y, Color color)
+void Canvas::drawText(const std::string& utf8, const Font& clientFont, int clientX, int clientY, Color color)
 {
     if (impl_->clipEmpty || utf8.empty())
         return;
+    // Rendered for the device's pixels: its font at their size, from its place scaled; its layout
+    // stays the client pixels' (the clip cuts what a larger rendering would reach past).
+    const Font& font = TextService::Impl::atScale(clientFont, impl_->scale, impl_->scaledFont);
+    const int x = clientX * impl_->scale, y = clientY * impl_->scale;
     SDL_Surface* const target = impl_->surface;
     const bool blendsItself = target && target->format->Amask == 0 && takesPictureWords(target->format);
     // Written into room kept from the last draw: a frame draws a few texts, each one looked up.

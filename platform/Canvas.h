@@ -14,9 +14,16 @@ class TextService;
 // window drawn in software) the canvas writes them itself: pictures are kept in the surface's pixel
 // format and copied row by row, texts are blended on as SDL blends them (a clock's digits made
 // from their slots). Where a GPU renderer draws, it goes through that renderer; both ways give the
-// same pixels. Its texts come from the application's text service. It caches pictures and texts
-// of its target, so it must be destroyed before the surface or renderer. Canvases are made by the
-// window library's side (sdl/CanvasTargets.h).
+// same pixels. Its texts come from the application's text service.
+//
+// Everything is given in client pixels. A canvas may have a device scale (a whole number, set when
+// it is made): then each client pixel is scale x scale pixels of its target, fills and pictures
+// cover all of them (pictures nearest neighbour), and texts are rendered with their font at scale
+// times its height, at their scaled place, cut to the scaled clip: sharp, in the same layout as at
+// scale 1, where controls measured them.
+//
+// It caches pictures and texts of its target, so it must be destroyed before the surface or
+// renderer. Canvases are made by the window library's side (sdl/CanvasTargets.h).
 class Canvas {
 public:
     struct Impl;
@@ -41,7 +48,7 @@ public:
     void drawPicture(const Picture& picture, int x, int y, bool transparent);
     // Same, but with every pixel greyed (a disabled button's glyph).
     void drawPictureGreyed(const Picture& picture, int x, int y, bool transparent);
-    // Text with its top-left at (x, y); the rendering is cached per (text, font).
+    // Text with its top-left at (x, y); the rendering is cached per (text, font at its drawn size).
     void drawText(const std::string& utf8, const Font& font, int x, int y);
     void drawText(const std::string& utf8, const Font& font, int x, int y, Color colorOverride);
 private:

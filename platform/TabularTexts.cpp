@@ -350,11 +350,14 @@ bool TabularTexts::changedColumns(Face font, const std::string& was, const std::
     // tries does not change the answer.
     if (compared_ && compared_->first.first == font && compare(*compared_, was, now, width, height, left, right))
         return true;
-    if (last_ && last_ != compared_ && last_->first.first == font && compare(*last_, was, now, width, height, left, right))
+    const Layouts::value_type* const tried = last_;
+    if (tried && tried != compared_ && tried->first.first == font && compare(*tried, was, now, width, height, left, right))
         return true;
+    // Found anew (which makes it the one asked for last) where neither was of this font, as where
+    // a window draws a clock at a size other than the one it is measured at.
     std::string digits;
     const Layouts::value_type* entry = entryOf(font, now, digits, false);
-    return entry && entry != compared_ && entry != last_ && compare(*entry, was, now, width, height, left, right);
+    return entry && entry != compared_ && entry != tried && compare(*entry, was, now, width, height, left, right);
 }
 
 bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,

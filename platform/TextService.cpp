@@ -209,18 +209,29 @@ void TextService::Impl::measure(const std::string& utf8, const Font& font, int& 
         remember(known, utf8, width, height);
         return;
     }
-    // A text about to be drawn is rendered now, and a rendering is exactly as large as the text
-    // measures: the font renderer sizes it so. The few latest wait; one never drawn is let go.
+    // A text about to be drawn is rendered now, at each size the canvases draw it, and a rendering
+    // at the client's size is exactly as large as the text measures: the font renderer sizes it
+    // so. The few latest wait; one never drawn is let go.
     if (toDraw && canvases > 0 && !utf8.empty()) {
-        if (SurfaceHandle surface = render(utf8, font, font.color)) {
-            width = surface->w;
-            height = surface->h;
-            remember(known, utf8, width, height);
+        bool sized = false;
+        for (const auto& [scale, count] : scales) {
+            const Font& drawn = atScale(font, scale, scaled);
+            SurfaceHandle surface = render(utf8, drawn, font.color);
+            if (!surface)
+                continue;
+            if (scale == 1) {
+                width = surface->w;
+                height = surface->h;
+                sized = true;
+            }
             if (waiting.size() >= kWaitingKept)
                 waiting.erase(waiting.begin());
             std::string key;
-            writeDrawKey(key, utf8, font, font.color);
+            writeDrawKey(key, utf8, drawn, font.color);
             waiting.emplace_back(std::move(key), std::move(surface));
+        }
+        if (sized) {
+            remember(known, utf8, width, height);
             return;
         }
     }
@@ -229,6 +240,24 @@ void TextService::Impl::measure(const std::string& utf8, const Font& font, int& 
     if (!utf8.empty())
         TTF_SizeUTF8(ttf, utf8.c_str(), &width, &height);
     remember(known, utf8, width, height);
+}
+
+void TextService::Impl::canvasMade(int scale)
+{
+    ++canvases;
+    auto at = std::find_if(scales.begin(), scales.end(), [&](const auto& s) { return s.first == scale; });
+    if (at == scales.end())
+        scales.emplace_back(scale, 1);
+    else
+        ++at->second;
+}
+
+void TextService::Impl::canvasGone(int scale)
+{
+    --canvases;
+    auto at = std::find_if(scales.begin(), scales.end(), [&](const auto& s) { return s.first == scale; });
+    if (at != scales.end() && --at->second == 0)
+        scales.erase(at);
 }
 
 TextService::TextService() : impl_(std::make_unique<Impl>()) {}
@@ -249,7 +278,24 @@ void TextService::measureToDraw(const std::string& utf8, const Font& font, int& 
 bool TextService::changedColumns(const std::string& was, const std::string& now, const Font& font, int& width,
                                  int& height, int& left, int& right)
 {
-    return impl_->tabular.changedColumns(impl_->face(font), was, now, width, height, left, right);
+    if (!impl_->tabular.changedColumns(impl_->face(font), was, now, width, height, left, right))
+        return false;
+    // Drawn larger, the digits' slots lie a pixel or two off the client's slots scaled: what either
+    // changes is painted again, in whole client pixels.
+    for (const auto& [scale, count] : impl_->scales) {
+        if (scale == 1)
+            continue;
+        int w = 0, h = 0, l = 0, r = 0;
+        if (!impl_->tabular.changedColumns(impl_->face(Impl::atScale(font, scale, impl_->scaled)), was, now, w, h, l, r))
+            return false;
+        if (l >= r)
+            continue;
+        const int from = l / scale, to = (r + scale - 1) / scale;
+        const bool none = left >= right;
+        left = none ? from : std::min(left, from);
+        right = none ? to : std::max(right, to);
+    }
+    return true;
 }
 
 }

@@ -52,10 +52,16 @@ void HeadlessWindow::drawThroughRenderer(bool through)
     release();
 }
 
+void HeadlessWindow::setDeviceScale(int scale)
+{
+    deviceScale_ = std::max(1, scale);
+    release();
+}
+
 Canvas& HeadlessWindow::canvas()
 {
-    const int width = std::max(1, width_);
-    const int height = std::max(1, height_);
+    const int width = std::max(1, width_) * deviceScale_;
+    const int height = std::max(1, height_) * deviceScale_;
     if (!drawing_ || drawing_->surface->w != width || drawing_->surface->h != height) {
         release();
         auto d = std::make_unique<Drawing>();
@@ -67,9 +73,9 @@ Canvas& HeadlessWindow::canvas()
             d->renderer.reset(SDL_CreateSoftwareRenderer(d->surface.get()));
             if (!d->renderer)
                 throw Exception(std::string("No software renderer: ") + SDL_GetError());
-            d->canvas = canvasThrough(d->renderer.get(), texts);
+            d->canvas = canvasThrough(d->renderer.get(), texts, deviceScale_);
         } else {
-            d->canvas = canvasOn(d->surface.get(), texts);
+            d->canvas = canvasOn(d->surface.get(), texts, deviceScale_);
         }
         drawing_ = std::move(d);
         form_.invalidate();  // a new surface holds nothing yet

@@ -10,7 +10,9 @@ namespace plat {
 class Form;
 
 // A form's window on the headless backend: a canvas over a surface of the window's size, kept
-// between frames as a window keeps its pixels. No video subsystem is needed.
+// between frames as a window keeps its pixels. No video subsystem is needed. Like a real window on
+// a scaled desktop it may have a device scale: then the surface has that many pixels each way for
+// each client pixel, and renders are that large.
 class HeadlessWindow : public BackendWindow {
 public:
     HeadlessWindow(Form& form, std::function<void()> onDestroy);
@@ -30,6 +32,9 @@ public:
     void drawThroughRenderer(bool through);
     // The window manager gives the window this size; the form's client size follows it.
     void resizeByUser(int width, int height);
+    // The window's device scale (a whole number, 1 unless set): the form is painted anew at it.
+    void setDeviceScale(int scale);
+    int deviceScale() const { return deviceScale_; }
 
 private:
     void release();
@@ -42,6 +47,7 @@ private:
     bool throughRenderer_ = false;
     std::unique_ptr<Drawing> drawing_;
     int width_ = 0, height_ = 0;  // the window's size, which a user's resize sets apart from the form's
+    int deviceScale_ = 1;
 };
 
 }

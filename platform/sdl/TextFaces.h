@@ -42,11 +42,24 @@ struct TextService::Impl {
 
     void measure(const std::string& utf8, const Font& font, int& width, int& height, bool toDraw);
 
-    // A canvas draws with the service while it lives; renderings are made ahead only then.
-    void canvasMade() { ++canvases; }
-    void canvasGone() { --canvases; }
+    // A canvas draws with the service while it lives, at its device scale; renderings are made
+    // ahead only then, at the sizes the canvases draw.
+    void canvasMade(int scale);
+    void canvasGone(int scale);
+    // The font as a canvas at this device scale draws it, into out (whose room is kept).
+    static const Font& atScale(const Font& font, int scale, Font& out)
+    {
+        if (scale == 1)
+            return font;
+        out = font;
+        out.height = font.height * scale;
+        return out;
+    }
 
     int canvases = 0;
+    // The device scales the canvases draw at, with how many canvases draw at each.
+    std::vector<std::pair<int, int>> scales;
+    Font scaled;  // a font at a device's size, as measuring asks for one
     // The bytes of text asked for by measure, one more for each call (read through TextSeam).
     size_t measuredBytes = 0;
 

@@ -1,6 +1,6 @@
 // The frames the game draws straight into memory match, pixel for pixel, what SDL's software
 // renderer draws of the same windows: the start screen, the shop, level 10 with every actor on the
-// meadow and the frames of its running play, and the results window.
+// meadow and the frames of its running play (at device scale 1 and 2), and the results window.
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
@@ -42,6 +42,23 @@ protected:
         EXPECT_EQ(firstDifference(direct, throughRenderer(drive, form)), "");
     }
 
+    // Frames of running play repaint only what changed on the pixels kept from the frame before;
+    // every tenth is held against a whole frame from the renderer.
+    void expectRunningPlaySameAsRenderer()
+    {
+        type("e");
+        for (int frame = 1; frame <= 60; ++frame) {
+            advance(20);
+            if (frame % 5 == 0)
+                type(frame % 10 ? "f" : "d");
+            const plat::RgbImage direct = drive.render(*Form1);
+            if (frame % 10 == 0) {
+                SCOPED_TRACE("frame " + std::to_string(frame));
+                EXPECT_EQ(firstDifference(direct, throughRenderer(drive, *Form1)), "");
+            }
+        }
+    }
+
     // Level 10 three seconds in, with every cone and an arrow of every slot on the meadow too.
     void fillMeadow()
     {
@@ -77,19 +94,17 @@ TEST_F(DrawnFrames, LevelTenAndItsRunningPlayMatchTheRenderer)
 {
     fillMeadow();
     expectSameAsRenderer(*Form1, "level 10, every actor on the meadow");
-    // Frames of running play repaint only what changed on the pixels kept from the frame before;
-    // every tenth is held against a whole frame from the renderer.
-    type("e");
-    for (int frame = 1; frame <= 60; ++frame) {
-        advance(20);
-        if (frame % 5 == 0)
-            type(frame % 10 ? "f" : "d");
-        const plat::RgbImage direct = drive.render(*Form1);
-        if (frame % 10 == 0) {
-            SCOPED_TRACE("frame " + std::to_string(frame));
-            EXPECT_EQ(firstDifference(direct, throughRenderer(drive, *Form1)), "");
-        }
-    }
+    expectRunningPlaySameAsRenderer();
+}
+
+// At twice the size the clock's digits are drawn from slots of their own size, a little apart
+// from the client's slots doubled: what a tick repaints must still leave no ink of the last one.
+TEST_F(DrawnFrames, AtDeviceScaleTwoLevelTenAndItsRunningPlayMatchTheRenderer)
+{
+    windowOf(*Form1).setDeviceScale(2);
+    fillMeadow();
+    expectSameAsRenderer(*Form1, "level 10 at scale 2");
+    expectRunningPlaySameAsRenderer();
 }
 
 TEST_F(DrawnFrames, ResultsWindowMatchesTheRenderer)

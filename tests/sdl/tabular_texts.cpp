@@ -297,3 +297,56 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
     }
     EXPECT_GT(widthChanges, 0) << "no case where the last digit changes the width: the cases test nothing of it";
 }
+
+// A window drawing at a device scale above 1 draws a clock from slots of the font at that many
+// times its size, which do not lie exactly on the client's slots scaled: the columns a caption
+// change repaints, in client pixels, must cover every device column where the two larger
+// renderings differ, and those renderings are made from their own slots, not rendered ahead nor
+// kept.
+TEST_F(TabularTextsTest, AtADeviceScaleAChangeRepaintsEveryColumnTheLargerDigitsChange)
+{
+    const plat::Font font = panelFont({kMaroon.r, kMaroon.g, kMaroon.b});
+    std::vector<std::string> ticks;
+    for (int left = 5999; left > 0; left -= 7)  // ticks a little late, as on a busy machine
+        ticks.push_back(caption("00:00:%02d.%02d", left / 100, left % 100));
+    for (const int scale : {2, 3}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        plat::Font large = font;
+        large.height *= scale;
+        TTF_Font* largeFace = openFontRendererFace(large);
+        ASSERT_NE(largeFace, nullptr) << TTF_GetError();
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 300 * scale, 60 * scale, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        plat::TextService texts;
+        {
+            const auto canvas = plat::canvasOn(surface, texts, scale);
+            int w = 0, h = 0;
+            for (size_t i = 0; i < 40; ++i) {  // the first ticks: both sizes' layouts are made
+                texts.measureToDraw(ticks[i], font, w, h);
+                canvas->drawText(ticks[i], font, 3, 2);
+            }
+            const size_t held = plat::TextSeam::textsHeld(*canvas);
+            const size_t waiting = plat::TextSeam::renderingsWaiting(texts);
+            for (size_t i = 40; i < ticks.size(); ++i) {
+                const std::string& was = ticks[i - 1];
+                const std::string& now = ticks[i];
+                int left = 0, right = 0;
+                ASSERT_TRUE(texts.changedColumns(was, now, font, w, h, left, right)) << was << " -> " << now;
+                SDL_Surface* a = TTF_RenderUTF8_Blended(largeFace, was.c_str(), kMaroon);
+                SDL_Surface* b = TTF_RenderUTF8_Blended(largeFace, now.c_str(), kMaroon);
+                ASSERT_TRUE(a && b) << TTF_GetError();
+                EXPECT_EQ(differing(a, b, left * scale, right * scale), 0)
+                    << was << " -> " << now << ": device pixels that differ outside columns " << left * scale << ".."
+                    << right * scale;
+                SDL_FreeSurface(a);
+                SDL_FreeSurface(b);
+                texts.measureToDraw(now, font, w, h);
+                EXPECT_EQ(plat::TextSeam::renderingsWaiting(texts), waiting) << now << ": not rendered ahead";
+                canvas->drawText(now, font, 3, 2);
+            }
+            EXPECT_EQ(plat::TextSeam::textsHeld(*canvas), held) << "nor kept once drawn";
+        }
+        SDL_FreeSurface(surface);
+        TTF_CloseFont(largeFace);
+    }
+}
