@@ -1,6 +1,6 @@
 // What one tick of the level clock costs to show on the headless backend: the clock label's
 // caption changed as a level's clock changes it, ten times a second, and the window's repaint of
-// what that changed. Prints figures, asserts nothing.
+// what that changed, at device scale 1 and 2. Prints figures, asserts nothing.
 //
 //   clock_label [levels: 20]
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "game/Unit1.h"
 #include "platform/Canvas.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -29,13 +30,15 @@ struct TickCost {
     double cpuUs, wallUs;
 };
 
-// Every tick of `levels` levels of 60 seconds, each caption change repainted at once.
-TickCost clockTicks(int levels)
+// Every tick of `levels` levels of 60 seconds, each caption change repainted at once, in a window
+// of that device scale.
+TickCost clockTicks(int levels, int scale)
 {
     plat::Headless drive;
     Windows w = createWindows(drive.app());
     TForm1& f = *w.Form1;
     f.Show();
+    dynamic_cast<plat::HeadlessWindow&>(f.ensureWindow()).setDeviceScale(scale);
     plat::Canvas& canvas = f.ensureWindow().canvas();
     f.paint(canvas);
     // The first second lets the clock's digits take their slots, as the first ticks of a level do.
@@ -60,8 +63,10 @@ int main(int argc, char** argv)
     const int levels = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     ScratchFolder dir("lovec-bench");
     dir.enter();
-    const TickCost cost = clockTicks(levels);
-    std::printf("clock label: %.2f us CPU, %.2f us wall a tick (caption change and repaint), %d levels\n", cost.cpuUs,
-                cost.wallUs, levels);
+    for (const int scale : {1, 2}) {
+        const TickCost cost = clockTicks(levels, scale);
+        std::printf("clock label at scale %d: %.2f us CPU, %.2f us wall a tick (caption change and repaint), %d levels\n",
+                    scale, cost.cpuUs, cost.wallUs, levels);
+    }
     return 0;
 }

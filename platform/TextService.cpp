@@ -278,15 +278,28 @@ void TextService::measureToDraw(const std::string& utf8, const Font& font, int& 
 bool TextService::changedColumns(const std::string& was, const std::string& now, const Font& font, int& width,
                                  int& height, int& left, int& right)
 {
-    if (!impl_->tabular.changedColumns(impl_->face(font), was, now, width, height, left, right))
+    Impl& t = *impl_;
+    TTF_Font* const face = t.face(font);
+    if (!t.tabular.changedColumns(face, was, now, width, height, left, right))
         return false;
-    // Drawn larger, the digits' slots lie a pixel or two off the client's slots scaled: what either
-    // changes is painted again, in whole client pixels.
-    for (const auto& [scale, count] : impl_->scales) {
+    const bool drawnAtClientSize =
+        t.scales.empty() || std::any_of(t.scales.begin(), t.scales.end(), [](const auto& s) { return s.first == 1; });
+    if (!drawnAtClientSize) {
+        // Its slots at the client's size are never drawn, so they tell no columns: those are the
+        // drawn sizes', with those the caption gains or loses at its end.
+        int wasWidth = 0, wasHeight = 0;
+        if (!t.tabular.measure(face, was, wasWidth, wasHeight))
+            return false;
+        left = std::min(wasWidth, width);
+        right = std::max(wasWidth, width);
+    }
+    // Drawn larger, the digits' slots lie a pixel or two off the client's slots scaled: what they
+    // change is painted again, in whole client pixels.
+    for (const auto& [scale, count] : t.scales) {
         if (scale == 1)
             continue;
         int w = 0, h = 0, l = 0, r = 0;
-        if (!impl_->tabular.changedColumns(impl_->face(Impl::atScale(font, scale, impl_->scaled)), was, now, w, h, l, r))
+        if (!t.tabular.changedColumns(t.face(Impl::atScale(font, scale, t.scaled)), was, now, w, h, l, r))
             return false;
         if (l >= r)
             continue;

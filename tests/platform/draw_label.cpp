@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessWindow.h"
 
 using namespace plat;
 
@@ -111,37 +112,42 @@ TEST_F(DrawLabel, ACaptionChangeShowsAtTheNextPaint)
 }
 
 // A running clock on a shown window: a caption change repaints only the columns of the digits that
-// changed, and what it leaves on the window is what a whole repaint draws.
+// changed, and what it leaves on the window is what a whole repaint draws; so too in a window at
+// device scale 2, where the digits are drawn from slots of twice the size.
 TEST_F(DrawLabel, AClockCaptionRepaintsOnlyWhatChanged)
 {
-    for (int i = 0; i < 40; ++i) {  // four seconds of a clock, each tick painted
-        label->Caption = "00:00:" + std::to_string(50 - i / 10) + "." + std::to_string(i % 10) + "7";
-        drive.render(*form);
-    }
-    const struct {
-        const char* was;
-        const char* now;
-        bool narrow;  // repainted in less than half the label's width
-    } cases[] = {
-        {"00:00:41.27", "00:00:41.17", true},
-        {"00:00:57.29", "00:00:57.20", true},  // a last digit of another width
-        {"00:00:41.27", "00:00:38.99", false},
-        {"00:00:41.27", "Konec", false},  // not of the layout
-        {"Konec", "00:00:41.27", false},
-    };
-    for (const auto& c : cases) {
-        label->Caption = c.was;
-        drive.render(*form);
-        label->Caption = c.now;
-        const RgbImage changed = drive.render(*form);
-        int repainted = 0;
-        for (const Rect& r : form->paintedAreas())
-            repainted += intersect(r, label->bounds()).width;
-        EXPECT_GT(repainted, 0) << c.was << " -> " << c.now;
-        if (c.narrow) {
-            EXPECT_LT(repainted * 2, label->Width) << c.was << " -> " << c.now;
+    for (const int scale : {2, 1}) {  // scale 2 first, while the client size's slots are not drawn yet
+        SCOPED_TRACE("device scale " + std::to_string(scale));
+        dynamic_cast<HeadlessWindow&>(form->ensureWindow()).setDeviceScale(scale);
+        for (int i = 0; i < 40; ++i) {  // four seconds of a clock, each tick painted
+            label->Caption = "00:00:" + std::to_string(50 - i / 10) + "." + std::to_string(i % 10) + "7";
+            drive.render(*form);
         }
-        form->invalidate();
-        EXPECT_EQ(drive.render(*form).rgb, changed.rgb) << c.was << " -> " << c.now << ": differs from a whole repaint";
+        const struct {
+            const char* was;
+            const char* now;
+            bool narrow;  // repainted in less than half the label's width
+        } cases[] = {
+            {"00:00:41.27", "00:00:41.17", true},
+            {"00:00:57.29", "00:00:57.20", true},  // a last digit of another width
+            {"00:00:41.27", "00:00:38.99", false},
+            {"00:00:41.27", "Konec", false},  // not of the layout
+            {"Konec", "00:00:41.27", false},
+        };
+        for (const auto& c : cases) {
+            label->Caption = c.was;
+            drive.render(*form);
+            label->Caption = c.now;
+            const RgbImage changed = drive.render(*form);
+            int repainted = 0;
+            for (const Rect& r : form->paintedAreas())
+                repainted += intersect(r, label->bounds()).width;
+            EXPECT_GT(repainted, 0) << c.was << " -> " << c.now;
+            if (c.narrow) {
+                EXPECT_LT(repainted * 2, label->Width) << c.was << " -> " << c.now;
+            }
+            form->invalidate();
+            EXPECT_EQ(drive.render(*form).rgb, changed.rgb) << c.was << " -> " << c.now << ": differs from a whole repaint";
+        }
     }
 }
