@@ -3,7 +3,6 @@
 // meadow and the frames of its running play (at device scale 1 and 2), and the results window.
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
 #include "support/GameFixture.h"
 #include "platform/headless/HeadlessWindow.h"
 
@@ -58,23 +57,6 @@ protected:
             }
         }
     }
-
-    // Level 10 three seconds in, with every cone and an arrow of every slot on the meadow too.
-    void fillMeadow()
-    {
-        Form1->level = 10;
-        Form1->lives = 100000;
-        startLevel();
-        advance(3000);
-        for (int k = 1; k <= 5; ++k) {
-            plat::Image* cone = Form1->tree(k).cone[0];
-            place(cone, 80 + 90 * k, 60 + 70 * k);
-            cone->Visible = true;
-            plat::Image* arrow = Form1->arrowSlot(k).pictures[0];
-            place(arrow, 40 + 100 * k, 420 - 60 * k);
-            arrow->Visible = true;
-        }
-    }
 };
 
 }
@@ -82,11 +64,7 @@ protected:
 TEST_F(DrawnFrames, StartScreenAndShopMatchTheRenderer)
 {
     expectSameAsRenderer(*Form1, "start screen: disabled shop buttons with greyed glyphs");
-    Form1->gold = 500;
-    startLevel();
-    Form1->levelEnd = plat::Now();  // the level's time is up at the clock's next tick
-    advance(200);
-    ASSERT_FALSE(Form1->CasT->Enabled) << "the level ended";
+    openShop();
     expectSameAsRenderer(*Form1, "shop open");
 }
 

@@ -7,7 +7,6 @@
 #include <set>
 #include <vector>
 
-#include "platform/Clock.h"
 #include "platform/Edit.h"
 #include "platform/Label.h"
 #include "platform/SpeedButton.h"
@@ -144,25 +143,10 @@ protected:
 TEST_F(ScaledFrames, PicturesAreDoubledAndTextsSharpInTheirPlaces)
 {
     expectCrispAtTwice(*Form1, "start screen");
-
-    Form1->gold = 500;
-    startLevel();
-    Form1->levelEnd = plat::Now();  // the level's time is up at the clock's next tick
-    advance(200);
-    ASSERT_FALSE(Form1->CasT->Enabled) << "the level ended";
+    openShop();
     expectCrispAtTwice(*Form1, "shop open");
-
-    Form1->level = 10;
-    Form1->lives = 100000;
-    startLevel();
-    advance(3000);
-    for (int k = 1; k <= 5; ++k) {
-        plat::Image* cone = Form1->tree(k).cone[0];
-        place(cone, 80 + 90 * k, 60 + 70 * k);
-        cone->Visible = true;
-    }
+    fillMeadow();
     expectCrispAtTwice(*Form1, "level 10, every actor on the meadow");
-
     Form2->Edit1->Text = "Lovec";
     expectCrispAtTwice(*Form2, "results window with a name typed");
 }

@@ -7,6 +7,7 @@
 
 #include "Program.h"
 #include "game/Unit1.h"
+#include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/headless/Headless.h"
 #include "results/Unit2.h"
@@ -52,6 +53,31 @@ protected:
             }
         }
         ADD_FAILURE() << "no row away from the given pictures";
+    }
+    // The first level played until its time is up: the shop opens, with gold for all of it.
+    void openShop()
+    {
+        Form1->gold = 500;
+        startLevel();
+        Form1->levelEnd = plat::Now();  // the level's time is up at the clock's next tick
+        advance(200);
+        ASSERT_FALSE(Form1->CasT->Enabled) << "the level ended";
+    }
+    // Level 10 three seconds in, with every cone and an arrow of every slot on the meadow too.
+    void fillMeadow()
+    {
+        Form1->level = 10;
+        Form1->lives = 100000;
+        startLevel();
+        advance(3000);
+        for (int k = 1; k <= 5; ++k) {
+            plat::Image* cone = Form1->tree(k).cone[0];
+            place(cone, 80 + 90 * k, 60 + 70 * k);
+            cone->Visible = true;
+            plat::Image* arrow = Form1->arrowSlot(k).pictures[0];
+            place(arrow, 40 + 100 * k, 420 - 60 * k);
+            arrow->Visible = true;
+        }
     }
     // The dead-squirrel count as the display shows it.
     int deadSquirrels() const { return plat::StrToInt(Form1->Label1->Caption); }
