@@ -24,41 +24,24 @@ constexpr int kTitleGuess = 32;  // a title bar's height, until the window manag
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// Copies the frame's area r (within the frame) into the window's memory, each pixel as a
-// factor × factor block.
-void scaleArea(SDL_Surface* frame, const Rect& r, SDL_Surface* window, const SdlWindow::Placement& p)
+// Copies the frame's area r (device pixels within the frame) into the window's memory, pixel for
+// pixel, with the frame's top-left corner at (left, top).
+void copyArea(SDL_Surface* frame, const Rect& r, SDL_Surface* window, int left, int top)
 {
-    const int f = p.factor;
     const int bpp = frame->format->BytesPerPixel;
-    const int x0 = std::max(0, p.left + r.left * f), x1 = std::min(window->w, p.left + r.right() * f);
-    const int y0 = std::max(0, p.top + r.top * f), y1 = std::min(window->h, p.top + r.bottom() * f);
+    const int x0 = std::max(0, left + r.left), x1 = std::min(window->w, left + r.right());
+    const int y0 = std::max(0, top + r.top), y1 = std::min(window->h, top + r.bottom());
     if (x0 >= x1 || y0 >= y1)
         return;
     auto* src = static_cast<const uint8_t*>(frame->pixels);
     auto* dst = static_cast<uint8_t*>(window->pixels);
-    const uint8_t* firstOfRow = nullptr;
-    int lastSourceRow = -1;
-    for (int y = y0; y < y1; ++y) {
-        uint8_t* out = dst + static_cast<size_t>(y) * window->pitch + static_cast<size_t>(x0) * bpp;
-        const int sy = (y - p.top) / f;
-        if (sy == lastSourceRow) {
-            std::memcpy(out, firstOfRow, static_cast<size_t>(x1 - x0) * bpp);  // the row above, again
-            continue;
-        }
-        const uint8_t* in = src + static_cast<size_t>(sy) * frame->pitch;
-        if (bpp == 4) {
-            auto* o = reinterpret_cast<uint32_t*>(out);
-            const auto* i = reinterpret_cast<const uint32_t*>(in);
-            for (int x = x0; x < x1; ++x)
-                *o++ = i[(x - p.left) / f];
-        } else {
-            for (int x = x0; x < x1; ++x, out += bpp)
-                std::memcpy(out, in + static_cast<size_t>((x - p.left) / f) * bpp, bpp);
-        }
-        firstOfRow = dst + static_cast<size_t>(y) * window->pitch + static_cast<size_t>(x0) * bpp;
-        lastSourceRow = sy;
-    }
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(dst + static_cast<size_t>(y) * window->pitch + static_cast<size_t>(x0) * bpp,
+                    src + static_cast<size_t>(y - top) * frame->pitch + static_cast<size_t>(x0 - left) * bpp,
+                    static_cast<size_t>(x1 - x0) * bpp);
 }
+
+Rect scaled(const Rect& r, int factor) { return {r.left * factor, r.top * factor, r.width * factor, r.height * factor}; }
 
 }
 
@@ -101,10 +84,8 @@ void SdlWindow::create()
     applyIcon();
     if (backend_.gpu()) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
-        if (renderer_) {
+        if (renderer_)
             gpu_ = true;
-            canvas_ = canvasThrough(renderer_.get(), form_.application().texts());
-        }
     }
     if (!gpu_)
         pixels_ = WindowPixels::of(window_.get());
@@ -407,15 +388,18 @@ Canvas& SdlWindow::softwareCanvas()
         surface = SDL_GetWindowSurface(window_.get());
     if (!surface)
         throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
-    const int width = frameWidth_, height = frameHeight_;
-    const Placement p = place(surface->w, surface->h, width, height, factorCap());
-    const bool direct = p.factor == 1 && surface->w == width && surface->h == height;
+    // The frame has the factor's pixels for each client pixel.
+    const int factor = place(surface->w, surface->h, frameWidth_, frameHeight_, factorCap()).factor;
+    const int width = frameWidth_ * factor, height = frameHeight_ * factor;
+    const bool direct = surface->w == width && surface->h == height;
     const bool frameFits = direct || (frame_ && frame_->w == width && frame_->h == height);
-    if (stale_ || surface != surface_ || own != ownPixels_ || direct != direct_ || !frameFits || !canvas_) {
+    if (stale_ || surface != surface_ || own != ownPixels_ || direct != direct_ || !frameFits || factor != canvasScale_ ||
+        !canvas_) {
         releaseDrawing();
         surface_ = surface;
         ownPixels_ = own;
         direct_ = direct;
+        canvasScale_ = factor;
         SDL_Surface* paintInto = surface;
         if (!direct) {
             frame_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, surface->format->BitsPerPixel, surface->format->format));
@@ -425,12 +409,12 @@ Canvas& SdlWindow::softwareCanvas()
         }
         // The canvas writes the pixels itself where it can, else the software renderer does.
         if (drawsDirectlyOn(*paintInto)) {
-            canvas_ = canvasOn(paintInto, form_.application().texts());
+            canvas_ = canvasOn(paintInto, form_.application().texts(), factor);
         } else {
             renderer_.reset(SDL_CreateSoftwareRenderer(paintInto));
             if (!renderer_)
                 throw Exception(std::string("A window cannot be drawn on: ") + SDL_GetError());
-            canvas_ = canvasThrough(renderer_.get(), form_.application().texts());
+            canvas_ = canvasThrough(renderer_.get(), form_.application().texts(), factor);
         }
         // Around the frame the window shows the button face.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, clBtnFace.r, clBtnFace.g, clBtnFace.b));
@@ -445,10 +429,15 @@ Canvas& SdlWindow::softwareCanvas()
 
 Canvas& SdlWindow::gpuCanvas()
 {
-    const int width = frameWidth_, height = frameHeight_;
+    // The target has the factor's pixels for each client pixel, and is copied to the window 1:1.
+    const int factor = placement().factor;
+    const int width = frameWidth_ * factor, height = frameHeight_ * factor;
+    if (!canvas_ || factor != canvasScale_) {
+        canvas_ = canvasThrough(renderer_.get(), form_.application().texts(), factor);
+        canvasScale_ = factor;
+        form_.invalidate();
+    }
     if (!target_ || targetWidth_ != width || targetHeight_ != height) {
-        // Nearest-neighbour: the frame is shown at whole factors and must stay crisp.
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
         targetWidth_ = width;
         targetHeight_ = height;
@@ -477,22 +466,26 @@ void SdlWindow::presentSoftware(const std::vector<Rect>& areas)
         SDL_RenderFlush(renderer_.get());
     std::vector<SDL_Rect>& rects = sent_;
     rects.clear();
+    // The painted areas are in client pixels: the frame has canvasScale_ pixels for each.
+    const int f = canvasScale_;
     if (direct_) {
-        for (const Rect& r : areas)
+        for (const Rect& area : areas) {
+            const Rect r = scaled(area, f);
             rects.push_back({r.left, r.top, r.width, r.height});
+        }
     } else {
-        const Placement p = place(surface_->w, surface_->h, frame_->w, frame_->h, factorCap());
+        const Placement p = place(surface_->w, surface_->h, frame_->w, frame_->h, 1);
         const bool lock = SDL_MUSTLOCK(surface_);
         if (lock && SDL_LockSurface(surface_) != 0)
             return;
         for (const Rect& painted : areas) {
             // The form's client area may reach past the frame (a window the user enlarged): only
             // the frame's part is shown.
-            const Rect r = intersect(painted, {0, 0, frame_->w, frame_->h});
+            const Rect r = intersect(scaled(painted, f), {0, 0, frame_->w, frame_->h});
             if (r.width == 0 || r.height == 0)
                 continue;
-            scaleArea(frame_.get(), r, surface_, p);
-            rects.push_back({p.left + r.left * p.factor, p.top + r.top * p.factor, r.width * p.factor, r.height * p.factor});
+            copyArea(frame_.get(), r, surface_, p.left, p.top);
+            rects.push_back({p.left + r.left, p.top + r.top, r.width, r.height});
         }
         if (lock)
             SDL_UnlockSurface(surface_);
@@ -527,8 +520,8 @@ void SdlWindow::presentGpu()
         SDL_RenderClear(renderer_.get());
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-        const Placement p = place(w, h, targetWidth_, targetHeight_, factorCap());
-        SDL_Rect dst{p.left, p.top, targetWidth_ * p.factor, targetHeight_ * p.factor};
+        const Placement p = place(w, h, targetWidth_, targetHeight_, 1);
+        SDL_Rect dst{p.left, p.top, targetWidth_, targetHeight_};
         SDL_RenderCopy(renderer_.get(), target_.get(), nullptr, &dst);
     }
     SDL_RenderPresent(renderer_.get());

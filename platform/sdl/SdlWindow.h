@@ -17,9 +17,12 @@ class SdlBackend;
 // A form's real window. The SDL window itself is made when the form is first shown, so a window
 // that stays hidden costs nothing.
 //
-// The form's client area as the program sets it is the logical frame: every rule works on it. The
-// window shows it scaled by a whole factor (nearest neighbour), centred on the button-face colour.
-// The factor is the desktop's scale, never more than fits. A window resized, maximised or made
+// The form's client area as the program sets it is the logical frame: every rule, every control's
+// place and every repaint area works on it. The window shows it at a whole factor, centred on the
+// button-face colour: the frame is drawn with factor x factor pixels for each client pixel (the
+// canvas's device scale: texts rendered at that size, pictures enlarged nearest neighbour) and
+// presented pixel for pixel. The factor is the desktop's scale, never more than fits; when it
+// changes the frame is made and painted anew. A window resized, maximised or made
 // fullscreen by the user or the window manager shows the frame at the largest whole factor that
 // fits it, centred (from the top left when even one does not fit), and outside fullscreen the
 // form's client size follows the window (window size / desktop factor), so that the program's next
@@ -30,10 +33,10 @@ class SdlBackend;
 // one pixel, and the frame is drawn with all of them.
 //
 // A frame repaints only what changed, so the picture must outlive a frame. In software (the
-// default) the client area is painted straight into the window's memory when shown at factor 1
-// filling the window, else into a frame of its own that presenting scales into the window's
-// memory; only the changed areas are sent to the screen. With a GPU renderer the frame is a target
-// texture copied to the window.
+// default) the client area is painted straight into the window's memory when the frame fills the
+// window, else into a frame of its own that presenting copies into the window's memory; only the
+// changed areas are sent to the screen. With a GPU renderer the frame is a target texture copied
+// to the window.
 class SdlWindow : public BackendWindow {
 public:
     SdlWindow(Form& form, SdlBackend& backend);
@@ -102,11 +105,12 @@ private:
     // Declared in the order they are made: each goes before what it was made from.
     SdlHandle<SDL_Window> window_;
     SdlHandle<SDL_Renderer> renderer_;  // GPU: the window's; software: one drawing into the frame
-    SdlHandle<SDL_Texture> target_;     // GPU: the logical frame
+    SdlHandle<SDL_Texture> target_;     // GPU: the frame
     std::unique_ptr<WindowPixels> pixels_;  // software: the window's pixels in memory of ours, where to be had
-    SdlHandle<SDL_Surface> frame_;      // software, scaled or centred: the logical frame
+    SdlHandle<SDL_Surface> frame_;      // software, centred: the frame
     std::unique_ptr<Canvas> canvas_;
     int scale_ = 1;
+    int canvasScale_ = 0;  // the device scale the canvas draws at: the frame's factor when it was made
     int frameWidth_ = 1, frameHeight_ = 1;  // the logical frame: the client size the program set
     bool gpu_ = false;
     bool applyingWindowPlace_ = false;  // the form takes the size or place the window manager gave

@@ -1,5 +1,6 @@
 #include "Screenshots.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -92,26 +93,31 @@ plat::RgbImage crop(const plat::RgbImage& shot, plat::Rect r)
     return out;
 }
 
-plat::RgbImage shrinkBlocks(const plat::RgbImage& shot, int factor)
+plat::RgbImage blockCorners(const plat::RgbImage& shot, int factor)
 {
     plat::RgbImage out;
-    if (factor < 1 || shot.width % factor || shot.height % factor)
+    if (factor < 1)
         return out;
     out.width = shot.width / factor;
     out.height = shot.height / factor;
     out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
-            const plat::Color c = shot.pixel(x * factor, y * factor);
-            for (int dy = 0; dy < factor; ++dy)
-                for (int dx = 0; dx < factor; ++dx)
-                    if (!(shot.pixel(x * factor + dx, y * factor + dy) == c))
-                        return {};
-            uint8_t* d = &out.rgb[(static_cast<size_t>(y) * out.width + x) * 3];
-            d[0] = c.r;
-            d[1] = c.g;
-            d[2] = c.b;
+            const uint8_t* s = &shot.rgb[(static_cast<size_t>(y) * factor * shot.width + static_cast<size_t>(x) * factor) * 3];
+            std::copy(s, s + 3, &out.rgb[(static_cast<size_t>(y) * out.width + x) * 3]);
         }
+    return out;
+}
+
+plat::RgbImage shrinkBlocks(const plat::RgbImage& shot, int factor)
+{
+    if (factor < 1 || shot.width % factor || shot.height % factor)
+        return {};
+    plat::RgbImage out = blockCorners(shot, factor);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (!(shot.pixel(x, y) == out.pixel(x / factor, y / factor)))
+                return {};
     return out;
 }
 

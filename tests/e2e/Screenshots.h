@@ -24,6 +24,9 @@ plat::RgbImage crop(const plat::RgbImage& shot, plat::Rect r);
 // Every factor x factor block of one colour, each becoming one pixel; empty when a block is not
 // of one colour.
 plat::RgbImage shrinkBlocks(const plat::RgbImage& shot, int factor);
+// The top-left pixel of every factor x factor block: the pictures of a shot at that factor at
+// their own size (its texts, drawn at the larger size, come out as no text is drawn).
+plat::RgbImage blockCorners(const plat::RgbImage& shot, int factor);
 
 // Where the frame shows in the shot, each of its pixels as a factor x factor block, judged by its
 // part `part` (all of it when empty: something may cover the rest): the frame's top-left corner,

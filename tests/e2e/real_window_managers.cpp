@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "GameProcess.h"
+#include "HeadlessFrames.h"
 #include "Screenshots.h"
 #include "Waiting.h"
 #include "X11Session.h"
@@ -103,34 +104,41 @@ TEST_P(RealWindowManaged, TheFirstPlaceKeepsTheFramedWindowOnTheScreen)
     }
 }
 
+// On a screen with room for twice the game, the maximised window shows it drawn at twice the size.
 TEST_P(RealWindowManaged, AMaximisedWindowStaysMaximisedThroughTheLevelStartWithTheFrameCentred)
 {
-    START_GAME(form1, 1366, 768);
-    x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_VERT");
-    x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    int w = 0, h = 0;
-    ASSERT_TRUE(waitFor([&] {
-        x->clientSize(form1, w, h);
-        return w > 900 && h > 700;
-    })) << "the window manager maximises the window";
+    for (const ScreenCase& screen : {ScreenCase{1366, 768, "", 1}, ScreenCase{2200, 1640, "", 2}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        const int f = screen.factor;
+        START_GAME(form1, screen.width, screen.height);
+        x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_VERT");
+        x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_HORZ");
+        int w = 0, h = 0;
+        ASSERT_TRUE(waitFor([&] {
+            x->clientSize(form1, w, h);
+            return w > 900 && h > 700;
+        })) << "the window manager maximises the window";
 
-    const plat::Rect centre{(w - 900) / 2, (h - 700) / 2, 900, 700};
-    const plat::RgbImage maximised =
-        x->settledCapture(form1, [&](const plat::RgbImage& s) { return crop(s, centre).rgb == startScreen.rgb; });
-    saveShot(maximised, "maximised-" + std::string(GetParam().what) + ".bmp");
-    ASSERT_FALSE(maximised.rgb.empty()) << "the start screen, centred";
+        const plat::Rect centre{(w - 900 * f) / 2, (h - 700 * f) / 2, 900 * f, 700 * f};
+        const plat::RgbImage expected = f == 1 ? startScreen : headlessStartScreen(f);
+        const plat::RgbImage maximised =
+            x->settledCapture(form1, [&](const plat::RgbImage& s) { return crop(s, centre).rgb == expected.rgb; });
+        const std::string shot = std::string(GetParam().what) + "-x" + std::to_string(f) + ".bmp";
+        saveShot(maximised, "maximised-" + shot);
+        ASSERT_FALSE(maximised.rgb.empty()) << "the start screen, centred, as the headless backend draws it at scale " << f;
 
-    clickAt(form1, centre.left + 283, centre.top + 573);  // the start button
-    plat::RgbImage running;
-    EXPECT_TRUE(waitFor([&] {
-        running = x->capture(form1);
-        return findSprite(crop(running, centre), *assets::picture("lovec_mec_1.bmp")).has_value();
-    })) << "the level runs in the centred frame";
-    saveShot(running, "maximised-level-" + std::string(GetParam().what) + ".bmp");
-    EXPECT_TRUE(hasSize(*x, form1, w, h)) << "the level start leaves the maximised window as it is";
-    const size_t around = static_cast<size_t>(w) * h - 900u * 700u;
-    EXPECT_EQ(countNear(running, {0, 0, w, h}, plat::clBtnFace, 0) - countNear(running, centre, plat::clBtnFace, 0), around)
-        << "around the frame only the button face: no copy of the start screen stays";
+        clickAt(form1, centre.left + 283 * f, centre.top + 573 * f);  // the start button
+        plat::RgbImage running;
+        EXPECT_TRUE(waitFor([&] {
+            running = x->capture(form1);
+            return findSprite(blockCorners(crop(running, centre), f), *assets::picture("lovec_mec_1.bmp")).has_value();
+        })) << "the level runs in the centred frame";
+        saveShot(running, "maximised-level-" + shot);
+        EXPECT_TRUE(hasSize(*x, form1, w, h)) << "the level start leaves the maximised window as it is";
+        const size_t around = static_cast<size_t>(w) * h - static_cast<size_t>(centre.width) * centre.height;
+        EXPECT_EQ(countNear(running, {0, 0, w, h}, plat::clBtnFace, 0) - countNear(running, centre, plat::clBtnFace, 0), around)
+            << "around the frame only the button face: no copy of the start screen stays";
+    }
 }
 
 TEST_P(RealWindowManaged, F11GoesFullscreenAndBackToTheSamePlaceEveryTime)

@@ -1,6 +1,6 @@
-// The real window shows, pixel for pixel, the frame the headless backend draws: the canvas that
-// writes the window's memory itself draws what the tests see. And what a level repaints in parts
-// adds up to what a whole repaint shows.
+// The real window shows, pixel for pixel, the frame the headless backend draws at the same scale:
+// the canvas that writes the window's memory itself draws what the tests see. And what a level
+// repaints in parts adds up to what a whole repaint shows.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,12 +9,10 @@
 #include <string>
 
 #include "GameProcess.h"
-#include "Program.h"
+#include "HeadlessFrames.h"
 #include "Screenshots.h"
 #include "Waiting.h"
 #include "X11Session.h"
-#include "game/Unit1.h"
-#include "platform/headless/Headless.h"
 #include "support/CaseNames.h"
 #include "support/ScratchFolder.h"
 
@@ -64,30 +62,6 @@ size_t countOf(const plat::RgbImage& shot, plat::Color c, const plat::Rect& skip
 
 }
 
-TEST(RealWindowPixels, StartScreenEqualsTheHeadlessFrame)
-{
-    plat::RgbImage expected;
-    {
-        plat::Headless drive;
-        Windows w = createWindows(drive.app());
-        w.Form1->Show();
-        expected = drive.render(*w.Form1);
-    }
-    X11Session x;
-    if (!x.ok())
-        GTEST_SKIP() << "no Xvfb";
-    ScratchFolder dir("lovec-pixels");
-    GameProcess game(x.displayName(), dir.path());
-
-    std::string difference = "no window";
-    const bool same = waitFor([&] {
-        if (unsigned long form1 = x.window("Form1"))
-            difference = firstDifference(x.capture(form1), expected);
-        return difference.empty();
-    });
-    EXPECT_TRUE(same) << difference;
-}
-
 namespace {
 
 struct ScaleCase {
@@ -98,9 +72,37 @@ struct ScaleCase {
 
 std::ostream& operator<<(std::ostream& os, const ScaleCase& c) { return os << c.what; }
 
+const auto kScaleCases = ::testing::Values(ScaleCase{"at its own size", 1, 1280, 1024}, ScaleCase{"twice the size", 2, 3840, 2160});
+
+class RealWindowPixels : public ::testing::TestWithParam<ScaleCase> {};
 class RealWindowRepaints : public ::testing::TestWithParam<ScaleCase> {};
 
 }
+
+// At the desktop's factor the window shows the headless frame at that device scale: pictures
+// doubled and texts rendered at twice their size alike.
+TEST_P(RealWindowPixels, StartScreenEqualsTheHeadlessFrame)
+{
+    const ScaleCase& c = GetParam();
+    const plat::RgbImage expected = headlessStartScreen(c.factor);
+    X11Session x(c.screenWidth, c.screenHeight);
+    if (!x.ok())
+        GTEST_SKIP() << "no Xvfb";
+    ScratchFolder dir("lovec-pixels");
+    GameProcess game(x.displayName(), dir.path(), {{"LOVEC_SCALE", std::to_string(c.factor)}});
+
+    std::string difference = "no window";
+    plat::RgbImage shot;
+    const bool same = waitFor([&] {
+        if (unsigned long form1 = x.window("Form1"))
+            difference = firstDifference(shot = x.capture(form1), expected);
+        return difference.empty();
+    });
+    saveShot(shot, "start-screen-x" + std::to_string(c.factor) + ".bmp");
+    EXPECT_TRUE(same) << difference;
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowPixels, kScaleCases, NamedByWhat{});
 
 // A level repaints only what changes, area by area, and scaled by the desktop's factor where there
 // is one. Closing the window ends the game and stops everything on it but the hunter's blink; once
@@ -117,8 +119,8 @@ TEST_P(RealWindowRepaints, WhatALevelRepaintedAreaByAreaEqualsAWholeRepaint)
     GameProcess game(x.displayName(), dir.path(), {{"LOVEC_SCALE", std::to_string(k)}});
     const unsigned long form1 = x.waitWindow("Form1");
     ASSERT_NE(form1, 0u);
-    const auto unscaled = [k](const plat::RgbImage& s) { return k == 1 ? s : shrinkBlocks(s, k); };
-    ASSERT_FALSE(x.settledCapture(form1, [&](const plat::RgbImage& s) { return startScreenDrawn(unscaled(s)); }).rgb.empty())
+    const plat::RgbImage start = headlessStartScreen(k);
+    ASSERT_FALSE(x.settledCapture(form1, [&](const plat::RgbImage& s) { return s.rgb == start.rgb; }).rgb.empty())
         << "the start screen";
 
     // The start button at 250, 550, 66 x 46. The clock, the hunter and the squirrel move; midway
@@ -170,7 +172,4 @@ TEST_P(RealWindowRepaints, WhatALevelRepaintedAreaByAreaEqualsAWholeRepaint)
                                                           << covered.top << ", " << covered.width << " x " << covered.height;
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, RealWindowRepaints,
-                         ::testing::Values(ScaleCase{"at its own size", 1, 1280, 1024},
-                                           ScaleCase{"twice the size", 2, 3840, 2160}),
-                         NamedByWhat{});
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowRepaints, kScaleCases, NamedByWhat{});

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "GameProcess.h"
+#include "HeadlessFrames.h"
 #include "Screenshots.h"
 #include "Waiting.h"
 #include "X11Session.h"
@@ -88,20 +89,19 @@ TEST(RealWindowScreens, AWindowMadeLargerByHandShowsTheGameAsLargeAsItFitsCentre
     x.xdotool("windowsize " + std::to_string(form1) + " 1900 1460");
     ASSERT_TRUE(waitFor([&] { return hasSize(x, form1, 1900, 1460); }));
     const plat::Rect game2x{50, 30, 1800, 1400};
+    const plat::RgbImage twice = headlessStartScreen(2);
     const plat::RgbImage large = x.settledCapture(form1, [&](const plat::RgbImage& s) {
-        return s.width == 1900 && startScreenDrawn(shrinkBlocks(crop(s, game2x), 2));
+        return s.width == 1900 && crop(s, game2x).rgb == twice.rgb;
     });
     save(large, "enlarged-by-hand.bmp");
-    ASSERT_FALSE(large.rgb.empty()) << "the game in whole 2 x 2 blocks, centred";
-    const plat::RgbImage shrunk = shrinkBlocks(crop(large, game2x), 2);
-    EXPECT_TRUE(sameRegion(shrunk, plain, {0, 0, 900, 700})) << "the picture is the unscaled one, doubled";
+    ASSERT_FALSE(large.rgb.empty()) << "the game drawn at twice the size, centred: the headless picture at scale 2";
     EXPECT_EQ(countNear(large, {0, 0, 50, 1460}, plat::clBtnFace, 0), 50u * 1460) << "button face around it";
     EXPECT_EQ(countNear(large, {0, 0, 1900, 30}, plat::clBtnFace, 0), 1900u * 30);
 
     startLevelGivesTheWindowBack(x, form1, 50 + 283 * 2, 30 + 573 * 2);  // the start button, doubled
 }
 
-TEST(RealWindowScreens, AHighDensityDesktopShowsTheGameAtTwiceTheSizeExactly)
+TEST(RealWindowScreens, AHighDensityDesktopShowsTheGameDrawnAtTwiceTheSize)
 {
     X11Session x(3840, 2160);
     if (!x.ok())
@@ -115,28 +115,23 @@ TEST(RealWindowScreens, AHighDensityDesktopShowsTheGameAtTwiceTheSizeExactly)
         const unsigned long form1 = x.waitWindow("Form1");
         ASSERT_NE(form1, 0u);
         EXPECT_TRUE(waitFor([&] { return hasSize(x, form1, 1800, 1400); })) << "Xft.dpi 192 is a factor of 2";
-        scaled = x.settledCapture(form1, [](const plat::RgbImage& s) { return startScreenDrawn(shrinkBlocks(s, 2)); });
+        const plat::RgbImage twice = headlessStartScreen(2);
+        scaled = x.settledCapture(form1, [&](const plat::RgbImage& s) { return s.rgb == twice.rgb; });
         save(scaled, "start-screen-x2.bmp");
-        ASSERT_FALSE(scaled.rgb.empty()) << "the start screen, in whole 2 x 2 blocks";
+        ASSERT_FALSE(scaled.rgb.empty()) << "the start screen, pixel for pixel the headless one at scale 2";
 
         // The start button at 250, 550, 66 x 46 in the game's own pixels.
         x.xdotool("mousemove --window " + std::to_string(form1) + " 566 1146 click 1");
-        EXPECT_TRUE(waitFor([&] { return hunterShows(shrinkBlocks(x.capture(form1), 2)); })) << "a click at the scaled button starts the level";
+        EXPECT_TRUE(waitFor([&] { return hunterShows(blockCorners(x.capture(form1), 2)); })) << "a click at the scaled button starts the level";
     }
     ASSERT_TRUE(waitFor([&] { return x.window("Form1") == 0; })) << "the first game is gone with its window";
     GameProcess unscaled(x.displayName(), dir.path(), {{"LOVEC_SCALE", "1"}});
     const unsigned long form1 = x.waitWindow("Form1");
     ASSERT_NE(form1, 0u);
     ASSERT_TRUE(waitFor([&] { return hasSize(x, form1, 900, 700); }));
-    const plat::RgbImage plain = x.settledCapture(form1, startScreenDrawn);
-    ASSERT_FALSE(plain.rgb.empty());
-    const plat::RgbImage shrunk = shrinkBlocks(scaled, 2);
-    ASSERT_EQ(shrunk.width, plain.width);
-    ASSERT_EQ(shrunk.height, plain.height);
-    size_t differing = 0;
-    for (size_t i = 0; i < plain.rgb.size(); ++i)
-        differing += shrunk.rgb[i] != plain.rgb[i];
-    EXPECT_EQ(differing, 0u) << "scaled down by 2, the picture is the unscaled one pixel for pixel";
+    const plat::RgbImage once = headlessStartScreen(1);
+    EXPECT_FALSE(x.settledCapture(form1, [&](const plat::RgbImage& s) { return s.rgb == once.rgb; }).rgb.empty())
+        << "at scale 1 the picture is the headless one at scale 1";
 }
 
 TEST(RealWindowScreens, F11ShowsTheGameCentredOnTheWholeScreenAndBack)

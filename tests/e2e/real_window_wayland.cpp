@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "GameProcess.h"
+#include "HeadlessFrames.h"
 #include "Program.h"
 #include "Screenshots.h"
 #include "Waiting.h"
@@ -24,20 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-plat::RgbImage headlessStartScreen()
-{
-    plat::Headless drive;
-    Windows w = createWindows(drive.app());
-    w.Form1->Show();
-    return drive.render(*w.Form1);
-}
-
-// The game's frame in the compositor's output, once it shows the start screen exactly.
-std::optional<std::pair<int, int>> startScreenAt(WaylandSession& wl, const plat::RgbImage& start, int factor)
+// The game's frame in the compositor's output, once it shows the start screen exactly as drawn at
+// the output's scale.
+std::optional<std::pair<int, int>> startScreenAt(WaylandSession& wl, const plat::RgbImage& start, int scale)
 {
     std::optional<std::pair<int, int>> at;
     // The compositor's panel may cover the top of the window.
-    waitFor([&] { return (at = findFrame(wl.capture(), start, factor, {0, 100, 900, 600})).has_value(); });
+    const plat::Rect below{0, 100 * scale, 900 * scale, 600 * scale};
+    waitFor([&] { return (at = findFrame(wl.capture(), start, 1, below)).has_value(); });
     return at;
 }
 
@@ -86,14 +81,14 @@ std::ostream& operator<<(std::ostream& os, const OutputCase& c) { return os << c
 class RealWindowWayland : public ::testing::TestWithParam<OutputCase> {};
 
 // The window is 900 x 700 in the compositor's units, drawn with scale x scale pixels for each:
-// the headless picture, every pixel a whole block.
+// the headless picture at that scale, its texts rendered at the larger size.
 TEST_P(RealWindowWayland, TheWindowShowsTheHeadlessPictureWithAllTheOutputsPixels)
 {
     const int scale = GetParam().scale;
     WaylandSession wl(1100, 860, scale);
     if (!wl.ok())
         GTEST_SKIP() << wl.whyNot();
-    const plat::RgbImage start = headlessStartScreen();
+    const plat::RgbImage start = headlessStartScreen(scale);
     ScratchFolder dir("lovec-wayland");
     GameProcess game("", dir.path(), wl.environment());
 
