@@ -109,7 +109,7 @@ struct Canvas::Impl {
 
     enum Mode { Opaque = 0, Keyed = 1, Greyed = 2 };
 
-    Rect toDevice(const Rect& r) const { return {r.left * scale, r.top * scale, r.width * scale, r.height * scale}; }
+    Rect toDevice(const Rect& r) const { return scaled(r, scale); }
 
 
     template <class Cache>

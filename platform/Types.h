@@ -34,6 +34,9 @@ struct Rect {
 };
 
 // The part two rectangles share (of zero width or height when none).
+// The rectangle at a whole factor: each of its pixels factor x factor pixels.
+inline Rect scaled(const Rect& r, int factor) { return {r.left * factor, r.top * factor, r.width * factor, r.height * factor}; }
+
 inline Rect intersect(const Rect& a, const Rect& b)
 {
     const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);

@@ -41,8 +41,6 @@ void copyArea(SDL_Surface* frame, const Rect& r, SDL_Surface* window, int left, 
                     static_cast<size_t>(x1 - x0) * bpp);
 }
 
-Rect scaled(const Rect& r, int factor) { return {r.left * factor, r.top * factor, r.width * factor, r.height * factor}; }
-
 }
 
 SdlWindow::SdlWindow(Form& form, SdlBackend& backend) : form_(form), backend_(backend) {}

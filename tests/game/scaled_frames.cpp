@@ -17,8 +17,6 @@ namespace {
 
 plat::HeadlessWindow& windowOf(plat::Form& form) { return dynamic_cast<plat::HeadlessWindow&>(form.ensureWindow()); }
 
-plat::Rect doubledRect(const plat::Rect& r) { return {r.left * 2, r.top * 2, r.width * 2, r.height * 2}; }
-
 // Where the form draws texts, in client pixels: every control showing a caption or a text box.
 std::vector<plat::Rect> textAreas(plat::Form& form)
 {
@@ -123,10 +121,10 @@ protected:
             const plat::RgbImage oneWithout = renderAt(form, 1);
             label->Visible = true;
             const plat::Rect bounds = label->bounds();
-            const plat::Rect inkOne = doubledRect(inkBox(one, oneWithout, bounds));
-            const plat::Rect inkTwo = inkBox(two, twoWithout, doubledRect(bounds));
+            const plat::Rect inkOne = plat::scaled(inkBox(one, oneWithout, bounds), 2);
+            const plat::Rect inkTwo = inkBox(two, twoWithout, plat::scaled(bounds, 2));
             ASSERT_FALSE(inkTwo.empty()) << "the label shows";
-            EXPECT_EQ(plat::intersect(inkTwo, doubledRect(bounds)), inkTwo);
+            EXPECT_EQ(plat::intersect(inkTwo, plat::scaled(bounds, 2)), inkTwo);
             // A glyph drawn at twice the size is hinted apart: its edges move by a few device
             // pixels, a long caption's end by a few hundredths of its width.
             const int kNear = 4 + inkOne.width / 32;
