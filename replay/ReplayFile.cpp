@@ -492,6 +492,9 @@ Recording decode(std::span<const uint8_t> bytes)
     // reserve memory.
     if (count > body.size())
         Reader::damaged("it claims more items than it holds");
+    // A stored item is one of the recording's or two: the room is taken at once (only what is used
+    // is touched), not grown by copies of a growing list.
+    rec.items.reserve(version == 1 ? count : 2 * count);
     Checkpoint previous;
     uint64_t tickWaits = 0;
     for (uint64_t i = 0; i < count; ++i) {
