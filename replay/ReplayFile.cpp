@@ -253,13 +253,15 @@ void putSmall(Writer& w, uint8_t kind, uint64_t n)
     w.varint(n);
 }
 
-uint64_t getSmall(Reader& r, uint8_t tag, const char* what)
+// A run of ticks or a late wait holds one at least.
+uint64_t positive(uint64_t n, const char* what)
 {
-    const uint64_t n = (tag >> 2) ? uint64_t(tag >> 2) : r.small(what);
     if (n == 0)
         Reader::damaged(std::string(what) + " is empty");
     return n;
 }
+
+uint64_t getSmall(Reader& r, uint8_t tag, const char* what) { return positive((tag >> 2) ? uint64_t(tag >> 2) : r.small(what), what); }
 
 Item ticks(uint64_t count)
 {
@@ -372,15 +374,11 @@ Item getItemV1(Reader& r, Checkpoint& previous)
     switch (tag & 7) {
     case 0:
         item.kind = Item::Kind::Ticks;
-        item.count = r.small("a run of ticks");
-        if (item.count == 0)
-            Reader::damaged("an empty run of ticks");
+        item.count = positive(r.small("a run of ticks"), "a run of ticks");
         break;
     case 1:
         item.kind = Item::Kind::Late;
-        item.lateMs = r.small("a late tick");
-        if (item.lateMs == 0)
-            Reader::damaged("a late tick on time");
+        item.lateMs = positive(r.small("a late tick"), "a late tick");
         break;
     case 2: {
         item.kind = Item::Kind::Input;

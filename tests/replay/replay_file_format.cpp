@@ -164,6 +164,19 @@ TEST(ReplayFile, ReadsVersionOneFilesAndWritesThemAnew)
     }
 }
 
+// A file of one item, its tag at kFirstTag, with the byte at kFirstTag + at changed and the file
+// sealed again.
+constexpr size_t kFirstTag = 8 + 2 + 4 + 1 + 8 + 1;  // magic, version, "1.0", flags, start, count
+std::vector<uint8_t> oneItemChanged(const Item& item, size_t at, uint8_t (*change)(uint8_t))
+{
+    replay::Recording r = sample();
+    r.items = {item};
+    auto b = replay::encode(r);
+    b[kFirstTag + at] = change(b[kFirstTag + at]);
+    reseal(b);
+    return b;
+}
+
 struct BadFile {
     const char* name;
     std::vector<uint8_t> (*make)();
@@ -209,37 +222,17 @@ const BadFile kBadFiles[] = {
      },
      "too long"},
     {"an unknown item",
-     [] {
-         replay::Recording r = sample();
-         r.items.resize(1);
-         auto b = replay::encode(r);
-         b[8 + 2 + 4 + 1 + 8 + 1] = 0x22;  // a re-seeding in a window
-         reseal(b);
-         return b;
-     },
+     [] { return oneItemChanged(sample().items[0], 0, [](uint8_t) { return uint8_t(0x22); }); },  // a re-seeding in a window
      "unknown kind"},
     {"an input of a window the game does not have",
-     [] {
-         replay::Recording r = sample();
-         r.items.resize(1);
-         r.items[0] = input(Input::Kind::Quit, 0);
-         auto b = replay::encode(r);
-         b[8 + 2 + 4 + 1 + 8 + 1] |= 0x20;  // the end of the session is no window's
-         reseal(b);
-         return b;
-     },
+     [] { return oneItemChanged(input(Input::Kind::Quit, 0), 0, [](uint8_t tag) { return uint8_t(tag | 0x20); }); },  // the session's end is no window's
      "unknown window"},
     {"a typed text of one byte that is no character",
      [] {
-         replay::Recording r = sample();
-         r.items.resize(1);
-         r.items[0] = input(Input::Kind::Text, 0);
-         r.items[0].input.text = "z";  // no letter of the game's keys: stored as a text
-         r.items[0].checked = false;
-         auto b = replay::encode(r);
-         b[8 + 2 + 4 + 1 + 8 + 1 + 2] = 0x80;  // after the tag and the time
-         reseal(b);
-         return b;
+         Item typed = input(Input::Kind::Text, 0);
+         typed.input.text = "z";  // no letter of the hunter's headings: stored as a text
+         typed.checked = false;
+         return oneItemChanged(typed, 2, [](uint8_t) { return uint8_t(0x80); });  // after the tag and the time
      },
      "typed text is malformed"},
     {"a key of unknown code",
