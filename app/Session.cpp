@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Program.h"
 #include "game/Unit1.h"
@@ -57,7 +58,7 @@ int verify(const std::string& path)
     replay::Recording recording;
     if (!readRecording(path, recording))
         return 1;
-    const replay::Verdict v = replay::verify(recording);
+    const replay::Verdict v = replay::verify(std::move(recording));
     std::fputs(replay::describe(v.replayed).c_str(), stdout);
     if (!v.matches) {
         say(path + ": the replay differs from the recording: " + v.difference);

@@ -187,7 +187,7 @@ public:
 
 // Runs the recording in an application on backend; at the results window, the outcome is taken
 // and then atEnd runs.
-Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned,
+Verdict run(std::unique_ptr<ReplayBackend> owned,
             const std::function<void(plat::Application&, const Windows&, const std::shared_ptr<GameWatch>&)>& prepare,
             const std::function<void(plat::Application&, const Windows&)>& atEnd)
 {
@@ -208,7 +208,7 @@ Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned,
         verdict.replayed = watch->outcome();
         verdict.replayed.endMs = static_cast<uint64_t>(backend.monotonicMs());
         backend.finish();
-        verdict.difference = firstDifference(rec.outcome, verdict.replayed);
+        verdict.difference = firstDifference(backend.recording().outcome, verdict.replayed);
         verdict.matches = verdict.difference.empty();
         atEnd(app, w);
         if (shown)
@@ -229,12 +229,12 @@ Verdict run(const Recording& rec, std::unique_ptr<ReplayBackend> owned,
 
 }
 
-Verdict verify(const Recording& rec, const std::function<void(plat::Application&, const Windows&)>& atEnd)
+Verdict verify(Recording rec, const std::function<void(plat::Application&, const Windows&)>& atEnd)
 {
-    auto backend = std::make_unique<ReplayBackend>(std::make_unique<plat::HeadlessBackend>(), rec, ReplayBackend::Pace::Instant);
+    auto backend = std::make_unique<ReplayBackend>(std::make_unique<plat::HeadlessBackend>(), std::move(rec), ReplayBackend::Pace::Instant);
     ReplayBackend& b = *backend;
     return run(
-        rec, std::move(backend),
+        std::move(backend),
         [&b](plat::Application& app, const Windows&, const std::shared_ptr<GameWatch>& watch) {
             // No error box: a box would run a loop of its own, which the recording does not have.
             app.setErrorHook([](const std::string&) { return false; });
@@ -252,7 +252,7 @@ Verdict play(const Recording& rec, std::unique_ptr<plat::Backend> window)
     auto backend = std::make_unique<ReplayBackend>(std::move(window), rec, ReplayBackend::Pace::RealTime);
     ReplayBackend& b = *backend;
     return run(
-        rec, std::move(backend),
+        std::move(backend),
         [&b](plat::Application& app, const Windows& w, const std::shared_ptr<GameWatch>& watch) {
             b.attach(
                 app, watch->gameWindows(), [watch] { return watch->checkpoint(); },

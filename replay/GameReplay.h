@@ -56,8 +56,9 @@ struct Verdict {
     Outcome replayed;        // as far as the replay got
 };
 // Plays the recording on the headless backend as fast as the machine goes; atEnd, when given, sees
-// the program as the results window opens.
-Verdict verify(const Recording& recording, const std::function<void(plat::Application&, const Windows&)>& atEnd = {});
+// the program as the results window opens. The recording is the replay's own (move it in to spare
+// a copy).
+Verdict verify(Recording recording, const std::function<void(plat::Application&, const Windows&)>& atEnd = {});
 
 // Plays the recording in the window backend at its own pace, from the start screen to the results
 // window, which then shows the table and offers the recorded name but refuses to save. Returns

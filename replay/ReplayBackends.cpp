@@ -112,7 +112,13 @@ bool RecordingBackend::waitEvent(Event& event, int64_t deadlineMs)
                 item.afterMs = static_cast<uint64_t>(real - recordedMs_);
                 item.input = *in;
                 nowMs_ = recordedMs_ = real;
-                if (probe_)
+                // A typed text between checks goes without one: a replay that went another way is
+                // still stopped within a few inputs, and a game's stream of keys takes far fewer
+                // bytes. Every other input is checked.
+                item.checked = in->kind != Input::Kind::Text || ++uncheckedTexts_ == kChecksEvery;
+                if (item.checked)
+                    uncheckedTexts_ = 0;
+                if (probe_ && item.checked)
                     item.check = probe_();
                 if (in->kind == Input::Kind::KeyDown && keyOf(in->key) == plat::Key::Paste)
                     pasteItem_ = rec_.items.size();
@@ -338,7 +344,7 @@ bool ReplayBackend::waitEvent(Event& event, int64_t deadlineMs)
     case Item::Kind::Input: {
         ++inputs_;
         const Input& in = item.input;
-        if (probe_) {
+        if (probe_ && item.checked) {
             const Checkpoint now = probe_();
             if (!(now == item.check))
                 diverged("before " + describeInput(in) + ": " + checkDifference(item.check, now));

@@ -79,6 +79,8 @@ private:
     Probe probe_;
     mutable Recording rec_;  // a paste's line is noted as the game reads the clipboard
     std::optional<size_t> pasteItem_;  // the paste key being handled
+    static constexpr int kChecksEvery = 5;  // a typed text in five carries a state check
+    int uncheckedTexts_ = kChecksEvery - 1;  // the first input is checked
     uint64_t onTime_ = 0;  // waits on time since the last item
     int64_t snapMs_;
     int64_t offsetMs_ = 0;  // the inner clock when the game's stood at 0

@@ -141,12 +141,21 @@ Checkpoint getCheckpoint(Reader& r, Checkpoint& previous)
     return c;
 }
 
+// A typed text of one character of 7 bits (nearly every key a game's player types) is stored
+// without its length; the tag says so.
+bool shortText(const Input& in)
+{
+    return in.kind == Input::Kind::Text && in.text.size() == 1 && in.text[0] > 0 && static_cast<unsigned char>(in.text[0]) < 0x80;
+}
+
 void putInput(Writer& w, const Input& in)
 {
-    w.u8(in.window);
     switch (in.kind) {
     case Input::Kind::Text:
-        w.text(in.text);
+        if (shortText(in))
+            w.u8(static_cast<uint8_t>(in.text[0]));
+        else
+            w.text(in.text);
         break;
     case Input::Kind::KeyDown:
         w.u8(in.key);
@@ -165,15 +174,27 @@ void putInput(Writer& w, const Input& in)
     }
 }
 
-Input getInput(Reader& r, uint8_t kind)
+Input getInput(Reader& r, uint8_t kind, uint8_t window, bool shortText)
 {
     if (kind < uint8_t(Input::Kind::Text) || kind > uint8_t(Input::Kind::Deactivate))
         Reader::damaged("an input of unknown kind");
+    if (shortText && kind != uint8_t(Input::Kind::Text))
+        Reader::damaged("an input of unknown kind");
+    // The game has two windows.
+    if (window > 1 || (window == 1 && kind == uint8_t(Input::Kind::Quit)))
+        Reader::damaged("an input of an unknown window");
     Input in;
     in.kind = static_cast<Input::Kind>(kind);
-    in.window = r.u8();
+    in.window = window;
     switch (in.kind) {
     case Input::Kind::Text:
+        if (shortText) {
+            const uint8_t c = r.u8();
+            if (c == 0 || c >= 0x80)
+                Reader::damaged("a typed text is malformed");
+            in.text = std::string(1, static_cast<char>(c));
+            break;
+        }
         in.text = r.text(kMaxTextBytes, "a typed text");
         if (in.text.empty())
             Reader::damaged("a typed text is empty");
@@ -196,6 +217,185 @@ Input getInput(Reader& r, uint8_t kind)
         break;
     }
     return in;
+}
+
+// The tag's low 2 bits: the item's kind.
+// - a run of on-time waits, or a late wait: its number in bits 2 to 7 when it is below 64, else 0
+//   there and a varint follows;
+// - an input: its kind in bits 2 to 4 (0: a re-seeding, a varint follows), its window in bit 5,
+//   whether a state check follows in bit 6, a typed text of one 7-bit byte in bit 7;
+// - a letter of the hunter's headings typed into the game window: the letter in bits 2 and 3,
+//   whether a state check follows in bit 4, the on-time waits just before it (0 to 7) in bits 5 to 7.
+constexpr uint8_t kTicks = 0, kLate = 1, kInput = 2, kLetter = 3;
+constexpr uint8_t kChecked = 0x40, kShortText = 0x80;
+constexpr uint64_t kInlineLimit = 64;
+constexpr uint64_t kMaxTicksBeforeLetter = 7;
+// The letters of the hunter's headings: most of a game's input is these.
+constexpr char kLetters[] = {'w', 'a', 's', 'd'};
+constexpr uint8_t kLetterChecked = 0x10;
+
+int letterIndex(const Item& item)
+{
+    const Input& in = item.input;
+    if (item.kind != Item::Kind::Input || in.kind != Input::Kind::Text || in.window != 0 || in.text.size() != 1)
+        return -1;
+    const auto at = std::find(std::begin(kLetters), std::end(kLetters), in.text[0]);
+    return at == std::end(kLetters) ? -1 : static_cast<int>(at - std::begin(kLetters));
+}
+
+void putSmall(Writer& w, uint8_t kind, uint64_t n)
+{
+    if (n < kInlineLimit) {
+        w.u8(static_cast<uint8_t>(kind | n << 2));
+        return;
+    }
+    w.u8(kind);
+    w.varint(n);
+}
+
+// A run of ticks or a late wait holds one at least.
+uint64_t positive(uint64_t n, const char* what)
+{
+    if (n == 0)
+        Reader::damaged(std::string(what) + " is empty");
+    return n;
+}
+
+uint64_t getSmall(Reader& r, uint8_t tag, const char* what) { return positive((tag >> 2) ? uint64_t(tag >> 2) : r.small(what), what); }
+
+Item ticks(uint64_t count)
+{
+    Item item;
+    item.kind = Item::Kind::Ticks;
+    item.count = count;
+    return item;
+}
+
+// Writes the items from at on, as many as one stored item holds; returns the next.
+size_t putItem(Writer& w, const std::vector<Item>& items, size_t at, Checkpoint& previous)
+{
+    const Item& item = items[at];
+    auto putLetter = [&](const Item& letter, uint64_t ticksBefore) {
+        w.u8(static_cast<uint8_t>(kLetter | letterIndex(letter) << 2 | (letter.checked ? kLetterChecked : 0) | ticksBefore << 5));
+        w.varint(letter.afterMs);
+        if (letter.checked)
+            putCheckpoint(w, letter.check, previous);
+    };
+    if (item.kind == Item::Kind::Ticks && item.count <= kMaxTicksBeforeLetter && at + 1 < items.size() && letterIndex(items[at + 1]) >= 0) {
+        putLetter(items[at + 1], item.count);
+        return at + 2;
+    }
+    switch (item.kind) {
+    case Item::Kind::Ticks:
+        putSmall(w, kTicks, item.count);
+        break;
+    case Item::Kind::Late:
+        putSmall(w, kLate, item.lateMs);
+        break;
+    case Item::Kind::Input: {
+        const Input& in = item.input;
+        if (letterIndex(item) >= 0) {
+            putLetter(item, 0);
+            break;
+        }
+        if (in.kind == Input::Kind::Text && (in.text.empty() || in.text.size() > kMaxTextBytes))
+            throw ReplayError("a typed text cannot be stored");
+        if (in.kind == Input::Kind::KeyDown && in.text.size() > kMaxClipboardBytes)
+            throw ReplayError("a pasted line cannot be stored");
+        if (in.window > 1)
+            throw ReplayError("an input of a third window cannot be stored");
+        w.u8(static_cast<uint8_t>(kInput | uint8_t(in.kind) << 2 | in.window << 5 | (item.checked ? kChecked : 0) |
+                                  (shortText(in) ? kShortText : 0)));
+        w.varint(item.afterMs);
+        putInput(w, in);
+        if (item.checked)
+            putCheckpoint(w, item.check, previous);
+        break;
+    }
+    case Item::Kind::Reseed:
+        w.u8(kInput);
+        w.varint(item.counter);
+        break;
+    }
+    return at + 1;
+}
+
+// Reads one stored item, which may hold two of the recording's.
+void getItem(Reader& r, Checkpoint& previous, std::vector<Item>& out)
+{
+    const uint8_t tag = r.u8();
+    Item item;
+    switch (tag & 3) {
+    case kTicks:
+        item.kind = Item::Kind::Ticks;
+        item.count = getSmall(r, tag, "a run of ticks");
+        break;
+    case kLate:
+        item.kind = Item::Kind::Late;
+        item.lateMs = getSmall(r, tag, "a late tick");
+        break;
+    case kInput:
+        if ((tag >> 2 & 7) == 0) {
+            if (tag != kInput)
+                Reader::damaged("an item of unknown kind");
+            item.kind = Item::Kind::Reseed;
+            item.counter = r.varint();
+            break;
+        }
+        item.kind = Item::Kind::Input;
+        item.afterMs = r.small("an input's time");
+        item.input = getInput(r, (tag >> 2) & 7, (tag >> 5) & 1, tag & kShortText);
+        item.checked = tag & kChecked;
+        if (item.checked)
+            item.check = getCheckpoint(r, previous);
+        break;
+    case kLetter:
+        if (tag >> 5)
+            out.push_back(ticks(tag >> 5));
+        item.kind = Item::Kind::Input;
+        item.afterMs = r.small("an input's time");
+        item.input.text = std::string(1, kLetters[tag >> 2 & 3]);
+        item.checked = tag & kLetterChecked;
+        if (item.checked)
+            item.check = getCheckpoint(r, previous);
+        break;
+    }
+    out.push_back(std::move(item));
+}
+
+// The first format: a tag of 3 bits of kind (and an input's kind above them), a window byte, and a
+// state check for every input.
+Item getItemV1(Reader& r, Checkpoint& previous)
+{
+    const uint8_t tag = r.u8();
+    Item item;
+    if ((tag & 7) != 2 && (tag >> 3))
+        Reader::damaged("an item of unknown kind");
+    switch (tag & 7) {
+    case 0:
+        item.kind = Item::Kind::Ticks;
+        item.count = positive(r.small("a run of ticks"), "a run of ticks");
+        break;
+    case 1:
+        item.kind = Item::Kind::Late;
+        item.lateMs = positive(r.small("a late tick"), "a late tick");
+        break;
+    case 2: {
+        item.kind = Item::Kind::Input;
+        item.afterMs = r.small("an input's time");
+        const uint8_t window = r.u8();
+        item.input = getInput(r, tag >> 3, window, false);
+        item.check = getCheckpoint(r, previous);
+        break;
+    }
+    case 3:
+        item.kind = Item::Kind::Reseed;
+        item.counter = r.varint();
+        break;
+    default:
+        Reader::damaged("an item of unknown kind");
+    }
+    return item;
 }
 
 // The outcome's figures, in file order.
@@ -240,34 +440,13 @@ std::vector<uint8_t> encode(const Recording& rec)
     w.text(rec.gameVersion);
     w.u8(rec.groupsNearTicks ? 1 : 0);
     w.fixed(std::bit_cast<uint64_t>(rec.startDays), 8);
-    w.varint(rec.items.size());
+    Writer items;
     Checkpoint previous;
-    for (const Item& item : rec.items) {
-        switch (item.kind) {
-        case Item::Kind::Ticks:
-            w.u8(0);
-            w.varint(item.count);
-            break;
-        case Item::Kind::Late:
-            w.u8(1);
-            w.varint(item.lateMs);
-            break;
-        case Item::Kind::Input:
-            if (item.input.kind == Input::Kind::Text && (item.input.text.empty() || item.input.text.size() > kMaxTextBytes))
-                throw ReplayError("a typed text cannot be stored");
-            if (item.input.kind == Input::Kind::KeyDown && item.input.text.size() > kMaxClipboardBytes)
-                throw ReplayError("a pasted line cannot be stored");
-            w.u8(static_cast<uint8_t>(2 | uint8_t(item.input.kind) << 3));
-            w.varint(item.afterMs);
-            putInput(w, item.input);
-            putCheckpoint(w, item.check, previous);
-            break;
-        case Item::Kind::Reseed:
-            w.u8(3);
-            w.varint(item.counter);
-            break;
-        }
-    }
+    uint64_t stored = 0;
+    for (size_t at = 0; at < rec.items.size(); ++stored)
+        at = putItem(items, rec.items, at, previous);
+    w.varint(stored);
+    w.out.insert(w.out.end(), items.out.begin(), items.out.end());
     Outcome o = rec.outcome;
     for (int32_t* f : figures(o))
         w.signedVarint(*f);
@@ -285,8 +464,8 @@ Recording decode(std::span<const uint8_t> bytes)
     if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         throw ReplayError("the file is not a replay of this game");
     const unsigned version = bytes[8] | unsigned(bytes[9]) << 8;
-    if (version != kFormatVersion)
-        throw ReplayError("the replay has format version " + std::to_string(version) + "; this game reads version " +
+    if (version < 1 || version > kFormatVersion)
+        throw ReplayError("the replay has format version " + std::to_string(version) + "; this game reads versions up to " +
                           std::to_string(kFormatVersion));
     if (bytes.size() < kHeaderBytes + 4)
         Reader::damaged("it ends too soon");
@@ -311,43 +490,23 @@ Recording decode(std::span<const uint8_t> bytes)
     // reserve memory.
     if (count > body.size())
         Reader::damaged("it claims more items than it holds");
+    // A stored item is one of the recording's or two: the room is taken at once (only what is used
+    // is touched), not grown by copies of a growing list.
+    rec.items.reserve(version == 1 ? count : 2 * count);
     Checkpoint previous;
     uint64_t tickWaits = 0;
     for (uint64_t i = 0; i < count; ++i) {
-        const uint8_t tag = r.u8();
-        Item item;
-        switch (tag & 7) {
-        case 0:
-            item.kind = Item::Kind::Ticks;
-            item.count = r.small("a run of ticks");
-            if (item.count == 0)
-                Reader::damaged("an empty run of ticks");
-            break;
-        case 1:
-            item.kind = Item::Kind::Late;
-            item.lateMs = r.small("a late tick");
-            if (item.lateMs == 0)
-                Reader::damaged("a late tick on time");
-            break;
-        case 2:
-            item.kind = Item::Kind::Input;
-            item.afterMs = r.small("an input's time");
-            item.input = getInput(r, tag >> 3);
-            item.check = getCheckpoint(r, previous);
-            break;
-        case 3:
-            item.kind = Item::Kind::Reseed;
-            item.counter = r.varint();
-            break;
-        default:
-            Reader::damaged("an item of unknown kind");
+        const size_t first = rec.items.size();
+        if (version == 1)
+            rec.items.push_back(getItemV1(r, previous));
+        else
+            getItem(r, previous, rec.items);
+        for (size_t k = first; k < rec.items.size(); ++k) {
+            const Item& item = rec.items[k];
+            tickWaits += item.kind == Item::Kind::Ticks ? item.count : item.kind == Item::Kind::Late ? 1 : 0;
         }
-        if ((tag & 7) != 2 && (tag >> 3))
-            Reader::damaged("an item of unknown kind");
-        tickWaits += item.kind == Item::Kind::Ticks ? item.count : item.kind == Item::Kind::Late ? 1 : 0;
         if (tickWaits > kMaxTickWaits)
             Reader::damaged("it holds more timer ticks than a game has");
-        rec.items.push_back(std::move(item));
     }
     for (int32_t* f : figures(rec.outcome))
         *f = r.signed32("an outcome figure");

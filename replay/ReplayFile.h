@@ -18,7 +18,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-constexpr uint16_t kFormatVersion = 1;
+// The format written; version 1 files (one state check for every input) are read as well.
+constexpr uint16_t kFormatVersion = 2;
 // Far beyond a whole ten-level game (a few KB); a larger file is refused before it is read.
 constexpr size_t kMaxFileBytes = 1 << 20;
 constexpr size_t kMaxTextBytes = 32;   // one text input event (a character, or a few from an input method)
@@ -76,6 +77,7 @@ struct Item {
     uint64_t lateMs = 0;   // Late
     uint64_t afterMs = 0;  // Input
     Input input;
+    bool checked = true;  // Input: whether the state check was stored
     Checkpoint check;
     uint64_t counter = 0;  // Reseed
     bool operator==(const Item&) const = default;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -163,10 +164,16 @@ Recording readReplay(const std::string& path)
         fail(path, "is not a regular file");
     if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
         fail(path, "is too large to be a replay");
-    // The file may still grow while it is read: no more than the limit and one byte is taken.
-    std::vector<uint8_t> bytes(kMaxFileBytes + 1);
+    // The file may still grow while it is read: no more than the limit and one byte is taken. The
+    // buffer starts at the size the file has, not at the limit, which would be a megabyte to clear.
+    std::vector<uint8_t> bytes(std::min<size_t>(static_cast<size_t>(st.st_size) + 1, kMaxFileBytes + 1));
     size_t got = 0;
-    while (got < bytes.size()) {
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() == kMaxFileBytes + 1)
+                break;
+            bytes.resize(std::min(bytes.size() * 2, kMaxFileBytes + 1));
+        }
         const ssize_t r = ::read(in.get(), bytes.data() + got, bytes.size() - got);
         if (r < 0 && errno == EINTR)
             continue;

@@ -145,7 +145,7 @@ TEST_F(RealWindowReplay, PlayShowsTheHeadlessFinalScreenAndRefusesToSave)
     EXPECT_EQ(fs::file_size(playDir.path() / "data.dat"), 0u) << "the results table is not written";
 }
 
-// The golden replays short enough to watch (the ten-level game lasts ten minutes and more).
+// Each golden replay, played once in the window (the ten-level game takes its ten minutes and more).
 class GoldenInTheWindow : public RealWindowReplay, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(GoldenInTheWindow, PlaysToTheHeadlessFinalScreen)
@@ -155,7 +155,8 @@ TEST_P(GoldenInTheWindow, PlaysToTheHeadlessFinalScreen)
     playToTheEnd(file, game, std::string("golden-") + GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenInTheWindow, ::testing::Values("closed-mid-level.replay", "lost-in-level-1.replay", "every-kind-of-hurt.replay"),
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenInTheWindow, ::testing::Values("closed-mid-level.replay", "lost-in-level-1.replay", "every-kind-of-hurt.replay",
+                                                                           "ten-levels.replay"),
                          [](const auto& golden) { return caseNameOfFile(golden.param); });
 
 TEST_F(RealWindowReplay, EscapeStopsThePlayWithoutResults)

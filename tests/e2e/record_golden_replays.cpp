@@ -1,7 +1,7 @@
 // Not a test of its own: with LOVEC_RECORD_GOLDENS set to a folder, plays the games of the golden
 // replays in the real window, as a player who watches the screen would, and records them there
-// (tests/fixtures/replays holds the result; its ten-level game comes from a headless player, in
-// tests/replay). Without it, it says skipped.
+// (tests/fixtures/replays holds the result; its ten-level game comes from a player that reads the
+// game's state, in record_ten_level_golden.cpp). Without it, it says skipped.
 #include <gtest/gtest.h>
 
 #include <chrono>

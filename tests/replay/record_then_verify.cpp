@@ -20,6 +20,16 @@ TEST_P(RandomGame, VerifiesToTheRecordedOutcome)
     EXPECT_EQ(recording.outcome.prestige, game.finalPrestige());
     const replay::Verdict first = replay::verify(game.recordings().front());
     EXPECT_TRUE(first.matches) << "the first game: " << first.difference;
+    // A replay that goes another way is stopped within a few inputs: every input but a typed text
+    // carries a state check, and no more than four texts in a row go without one.
+    int unchecked = 0;
+    for (const replay::Item& item : recording.items) {
+        if (item.kind != replay::Item::Kind::Input)
+            continue;
+        EXPECT_TRUE(item.checked || item.input.kind == replay::Input::Kind::Text);
+        unchecked = item.checked ? 0 : unchecked + 1;
+        EXPECT_LE(unchecked, 4);
+    }
 
     // Through the file's bytes, as --verify reads it.
     const std::vector<uint8_t> bytes = replay::encode(recording);

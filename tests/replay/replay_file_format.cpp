@@ -2,6 +2,9 @@
 // found, and each kind of bad file ends in one clear message.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,18 +48,45 @@ replay::Recording sample()
     reseed.kind = Item::Kind::Reseed;
     reseed.counter = 812345678901ull;
     r.items.push_back(reseed);
-    Item ticks;
-    ticks.kind = Item::Kind::Ticks;
-    ticks.count = 300;
-    r.items.push_back(ticks);
-    Item late;
-    late.kind = Item::Kind::Late;
-    late.lateMs = 17;
-    r.items.push_back(late);
+    // Runs and late waits short enough for the tag, and longer ones.
+    for (uint64_t n : {300, 63, 1, 64}) {
+        Item ticks;
+        ticks.kind = Item::Kind::Ticks;
+        ticks.count = n;
+        r.items.push_back(ticks);
+        Item late;
+        late.kind = Item::Kind::Late;
+        late.lateMs = n == 300 ? 17 : n;
+        r.items.push_back(late);
+    }
     Item text = input(Input::Kind::Text, 5, 1);
     text.input.text = "ř";
     text.check.fields = {10, 0, 2147483647, -2147483647 - 1, 77, 590, -25};
     r.items.push_back(text);
+    // Typed letters with and without their state check, after runs of ticks short enough to go
+    // with them and longer, each stored in a few bytes.
+    struct Typed {
+        const char* letter;
+        bool checked;
+        uint64_t ticksBefore;
+    };
+    for (const Typed& t : {Typed{"d", false, 0}, Typed{"w", true, 7}, Typed{"a", false, 8}, Typed{"s", false, 1},
+                           Typed{"\x7F", false, 0}, Typed{"\x01", true, 3}, Typed{"f", false, 2}}) {
+        if (t.ticksBefore > 0) {
+            Item ticks;
+            ticks.kind = Item::Kind::Ticks;
+            ticks.count = t.ticksBefore;
+            r.items.push_back(ticks);
+        }
+        Item typed = input(Input::Kind::Text, 130);
+        typed.input.text = t.letter;
+        typed.checked = t.checked;
+        if (!t.checked)
+            typed.check = {};
+        else
+            typed.check.fields[5] += 40;
+        r.items.push_back(typed);
+    }
     Item key = input(Input::Kind::KeyDown, 1);
     key.input.key = 7;
     r.items.push_back(key);
@@ -114,6 +144,39 @@ TEST(ReplayFile, FindsEveryChangedMissingOrAddedByte)
     EXPECT_NE(errorOf(longer), "(read without an error)");
 }
 
+// The first format, as players' old files and some golden games hold it: read as it was, and
+// written again in the present one, which reads the same.
+TEST(ReplayFile, ReadsVersionOneFilesAndWritesThemAnew)
+{
+    const char* fixtures = std::getenv("LOVEC_FIXTURES");
+    ASSERT_NE(fixtures, nullptr) << "LOVEC_FIXTURES names the fixtures folder";
+    for (const char* name : {"closed-mid-level.replay", "lost-in-level-1.replay", "every-kind-of-hurt.replay"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(fixtures) + "/replays/" + name, std::ios::binary);
+        const std::vector<uint8_t> v1((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(v1.size(), 10u);
+        ASSERT_EQ(v1[8] | v1[9] << 8, 1);
+        const replay::Recording r = replay::decode(v1);
+        const std::vector<uint8_t> v2 = replay::encode(r);
+        EXPECT_EQ(v2[8] | v2[9] << 8, replay::kFormatVersion);
+        EXPECT_EQ(replay::decode(v2), r);
+        EXPECT_LT(v2.size(), v1.size());
+    }
+}
+
+// A file of one item, its tag at kFirstTag, with the byte at kFirstTag + at changed and the file
+// sealed again.
+constexpr size_t kFirstTag = 8 + 2 + 4 + 1 + 8 + 1;  // magic, version, "1.0", flags, start, count
+std::vector<uint8_t> oneItemChanged(const Item& item, size_t at, uint8_t (*change)(uint8_t))
+{
+    replay::Recording r = sample();
+    r.items = {item};
+    auto b = replay::encode(r);
+    b[kFirstTag + at] = change(b[kFirstTag + at]);
+    reseal(b);
+    return b;
+}
+
 struct BadFile {
     const char* name;
     std::vector<uint8_t> (*make)();
@@ -126,11 +189,11 @@ const BadFile kBadFiles[] = {
     {"another format version",
      [] {
          auto b = replay::encode(sample());
-         b[8] = 2;
+         b[8] = 3;
          reseal(b);
          return b;
      },
-     "format version 2; this game reads version 1"},
+     "format version 3; this game reads versions up to 2"},
     {"too large", [] { return std::vector<uint8_t>(replay::kMaxFileBytes + 1, 0); }, "too large"},
     {"a checksum that does not match",
      [] {
@@ -159,15 +222,19 @@ const BadFile kBadFiles[] = {
      },
      "too long"},
     {"an unknown item",
-     [] {
-         replay::Recording r = sample();
-         r.items.resize(1);
-         auto b = replay::encode(r);
-         b[8 + 2 + 4 + 1 + 8 + 1] = 7;
-         reseal(b);
-         return b;
-     },
+     [] { return oneItemChanged(sample().items[0], 0, [](uint8_t) { return uint8_t(0x22); }); },  // a re-seeding in a window
      "unknown kind"},
+    {"an input of a window the game does not have",
+     [] { return oneItemChanged(input(Input::Kind::Quit, 0), 0, [](uint8_t tag) { return uint8_t(tag | 0x20); }); },  // the session's end is no window's
+     "unknown window"},
+    {"a typed text of one byte that is no character",
+     [] {
+         Item typed = input(Input::Kind::Text, 0);
+         typed.input.text = "z";  // no letter of the hunter's headings: stored as a text
+         typed.checked = false;
+         return oneItemChanged(typed, 2, [](uint8_t) { return uint8_t(0x80); });  // after the tag and the time
+     },
+     "typed text is malformed"},
     {"a key of unknown code",
      [] {
          replay::Recording r = sample();
