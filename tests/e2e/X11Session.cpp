@@ -125,7 +125,7 @@ X11Session::~X11Session()
     }
 }
 
-void X11Session::changeState(unsigned long window, bool add, const std::string& state)
+void X11Session::changeState(unsigned long window, bool add, const std::string& state, const std::string& second)
 {
     Display* d = dpy(display_);
     XEvent ev{};
@@ -135,6 +135,7 @@ void X11Session::changeState(unsigned long window, bool add, const std::string& 
     ev.xclient.format = 32;
     ev.xclient.data.l[0] = add ? 1 : 0;
     ev.xclient.data.l[1] = static_cast<long>(XInternAtom(d, state.c_str(), False));
+    ev.xclient.data.l[2] = second.empty() ? 0 : static_cast<long>(XInternAtom(d, second.c_str(), False));
     ev.xclient.data.l[3] = 1;  // from an application, as a pager or a frame's button
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XFlush(d);

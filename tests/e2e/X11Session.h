@@ -49,9 +49,9 @@ public:
     void exposeAnew(unsigned long window, plat::Color painted);
     // WM_DELETE_WINDOW, as a window manager's close button sends it.
     void requestClose(unsigned long window);
-    // Asks the window manager to add or remove a state (_NET_WM_STATE_...) of the window, as its
-    // buttons do; and whether the window has it.
-    void changeState(unsigned long window, bool add, const std::string& state);
+    // Asks the window manager to add or remove a state (_NET_WM_STATE_...) of the window, or two
+    // in one request, as its buttons do; and whether the window has it.
+    void changeState(unsigned long window, bool add, const std::string& state, const std::string& second = "");
     bool hasState(unsigned long window, const std::string& state);
     // From now on counts the key presses that the server sends to the window (its client gets
     // them as well), auto-repeats included; keyPressesSeen() is the count so far.

@@ -24,7 +24,8 @@ struct Manager {
 
 std::ostream& operator<<(std::ostream& os, const Manager& m) { return os << m.what; }
 
-const Manager kOpenbox{"openbox", "openbox"}, kMetacity{"metacity", "metacity"}, kNone{"no window manager", ""};
+const Manager kOpenbox{"openbox", "openbox"}, kMetacity{"metacity", "metacity"}, kXfwm4{"xfwm4", "xfwm4"},
+    kNone{"no window manager", ""};
 
 bool hasSize(X11Session& x, unsigned long window, int width, int height)
 {
@@ -106,8 +107,9 @@ TEST_P(RealWindowManaged, TheFirstPlaceKeepsTheFramedWindowOnTheScreen)
 TEST_P(RealWindowManaged, AMaximisedWindowStaysMaximisedThroughTheLevelStartWithTheFrameCentred)
 {
     START_GAME(form1, 1366, 768);
-    x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_VERT");
-    x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    // Both ways in one request, as the maximise button asks: xfwm4 takes a second request for the
+    // other way as the end of the first.
+    x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
     int w = 0, h = 0;
     ASSERT_TRUE(waitFor([&] {
         x->clientSize(form1, w, h);
@@ -201,7 +203,7 @@ TEST_P(RealWindowManaged, TheResultsWindowAndTheErrorBoxAreModalForTheWindowBelo
         << "the results window has the keyboard again";
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, RealWindowManaged, ::testing::Values(kOpenbox, kMetacity), NamedByWhat{});
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowManaged, ::testing::Values(kOpenbox, kMetacity, kXfwm4), NamedByWhat{});
 
 // A window destroyed by another client, with and without a window manager.
 class RealWindowDestroyed : public RealWindowManaged {};
@@ -216,7 +218,7 @@ TEST_P(RealWindowDestroyed, ByAnotherClientTheGameWindowEndsTheGameAsAClose)
     EXPECT_EQ(game->waitExit(), 0) << game->errorOutput();
     EXPECT_EQ(game->errorOutput(), "");
 }
-INSTANTIATE_TEST_SUITE_P(E2e, RealWindowDestroyed, ::testing::Values(kNone, kOpenbox, kMetacity), NamedByWhat{});
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowDestroyed, ::testing::Values(kNone, kOpenbox, kMetacity, kXfwm4), NamedByWhat{});
 
 // A direction key still held when the game ends: its repeats must not replace the name that the
 // results window offers selected.
@@ -242,6 +244,6 @@ TEST_P(RealWindowHeldKey, HeldWhenTheResultsShowItDoesNotReplaceTheName)
     std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(record.substr(0, 2), std::string("\x01x")) << "the name is the one key pressed in the results window";
 }
-INSTANTIATE_TEST_SUITE_P(E2e, RealWindowHeldKey, ::testing::Values(kNone, kOpenbox, kMetacity), NamedByWhat{});
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowHeldKey, ::testing::Values(kNone, kOpenbox, kMetacity, kXfwm4), NamedByWhat{});
 
 }
