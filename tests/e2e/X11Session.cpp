@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,8 +51,7 @@ bool X11Session::startWindowManager(const std::string& name)
     argv.push_back(nullptr);
     // A home of its own, so that no setting of this machine's user changes what it does, and
     // nothing it saves stays.
-    wmHome_ = std::make_unique<ScratchFolder>("lovec-wm");
-    chmod(wmHome_->path().c_str(), 0700);
+    wmHome_ = std::make_unique<ScratchFolder>("lovec-wm");  // private (0700), as a runtime folder must be
     std::vector<std::string> env = {"DISPLAY=" + name_, "HOME=" + wmHome_->path().string(),
                                     "XDG_CONFIG_HOME=" + (*wmHome_ / "config").string(),
                                     "XDG_CACHE_HOME=" + (*wmHome_ / "cache").string(),
@@ -84,21 +82,24 @@ bool X11Session::startWindowManager(const std::string& name)
 }
 
 // A window manager names itself on the root window and takes the root's redirect before its
-// start-up has run to the end, and a window mapped in between may never be managed. So it is
-// ready once it has managed a window of the test's own mapped after that: framed it and given it
-// its state. A map that its start-up drops is asked for again.
+// start-up has run to the end, and a window mapped in between may never be managed. So it counts
+// as ready once it has managed a window of the test's own mapped after both: framed it and given
+// it its state. A map that its start-up has dropped is asked for again.
 bool X11Session::waitManaging()
 {
     Display* d = dpy(display_);
     const Window root = DefaultRootWindow(d);
-    auto ended = [&] { return waitpid(windowManager_, nullptr, WNOHANG) == windowManager_; };
+    bool gone = false;
+    auto ended = [&] { return gone = gone || waitpid(windowManager_, nullptr, WNOHANG) == windowManager_; };
     const bool named = waitFor([&] {
         XWindowAttributes a{};
         XGetWindowAttributes(d, root, &a);
         return ended() || (longs(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1 && (a.all_event_masks & SubstructureRedirectMask));
     });
-    if (!named || ended())
+    if (!named || ended()) {
+        windowManager_ = gone ? -1 : windowManager_;  // reaped: nothing to end
         return false;
+    }
     const Window probe = XCreateSimpleWindow(d, root, 0, 0, 32, 32, 0, 0, 0);
     XStoreName(d, probe, "window manager probe");
     XMapWindow(d, probe);
@@ -112,7 +113,8 @@ bool X11Session::waitManaging()
     });
     XDestroyWindow(d, probe);
     XSync(d, False);
-    return managed && !ended();
+    windowManager_ = gone ? -1 : windowManager_;
+    return managed && !gone;
 }
 
 X11Session::~X11Session()
