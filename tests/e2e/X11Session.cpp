@@ -5,11 +5,14 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "Waiting.h"
 
@@ -28,34 +31,90 @@ X11Session::X11Session(int screenWidth, int screenHeight, const std::string& win
     name_ = server_.display();
     display_ = XOpenDisplay(name_.c_str());
     XSetErrorHandler(ignoreXErrors);
-    if (!display_ || windowManager.empty())
-        return;
-    windowManager_ = fork();
-    if (windowManager_ == 0) {
-        setenv("DISPLAY", name_.c_str(), 1);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        execlp(windowManager.c_str(), windowManager.c_str(), "--sm-disable", nullptr);
-        _exit(127);
-    }
-    // Ready once it announces itself on the root window.
-    const bool runs = windowManager_ > 0 && waitFor([&] {
-        Atom type;
-        int format;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        const Atom check = XInternAtom(dpy(display_), "_NET_SUPPORTING_WM_CHECK", False);
-        XGetWindowProperty(dpy(display_), DefaultRootWindow(dpy(display_)), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                           &after, &data);
-        if (data)
-            XFree(data);
-        return items == 1 || waitpid(windowManager_, nullptr, WNOHANG) == windowManager_;
-    });
-    if (!runs || waitpid(windowManager_, nullptr, WNOHANG) != 0) {
+    if (display_ && !windowManager.empty() && !(startWindowManager(windowManager) && waitManaging())) {
         XCloseDisplay(dpy(display_));
         display_ = nullptr;  // not ok(): the window manager is not there
     }
+}
+
+bool X11Session::startWindowManager(const std::string& name)
+{
+    // xfwm4 keeps its settings in a settings service on a session bus: one of its own, which
+    // ends with it. Its compositor stays off, as the others have none.
+    std::vector<const char*> argv;
+    if (name == "xfwm4")
+        argv = {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"};
+    else if (name == "openbox" || name == "metacity")
+        argv = {name.c_str(), "--sm-disable"};
+    else
+        return false;
+    argv.push_back(nullptr);
+    // A home of its own, so that no setting of this machine's user changes what it does, and
+    // nothing it saves stays.
+    wmHome_ = std::make_unique<ScratchFolder>("lovec-wm");  // private (0700), as a runtime folder must be
+    std::vector<std::string> env = {"DISPLAY=" + name_, "HOME=" + wmHome_->path().string(),
+                                    "XDG_CONFIG_HOME=" + (*wmHome_ / "config").string(),
+                                    "XDG_CACHE_HOME=" + (*wmHome_ / "cache").string(),
+                                    "XDG_DATA_HOME=" + (*wmHome_ / "data").string(), "XDG_RUNTIME_DIR=" + wmHome_->path().string(),
+                                    "NO_AT_BRIDGE=1"};  // no accessibility bus for a test's session
+    if (const char* path = std::getenv("PATH"))
+        env.push_back(std::string("PATH=") + path);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    // In a process group of its own, so that what it starts (the bus, the settings service)
+    // ends with it.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    if (posix_spawnp(&windowManager_, argv[0], &files, &attr, const_cast<char* const*>(argv.data()), envp.data()) != 0)
+        windowManager_ = -1;
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    return windowManager_ > 0;
+}
+
+// A window manager names itself on the root window and takes the root's redirect before its
+// start-up has run to the end, and a window mapped in between may never be managed. So it counts
+// as ready once it has managed a window of the test's own mapped after both: framed it and given
+// it its state. A map that its start-up has dropped is asked for again.
+bool X11Session::waitManaging()
+{
+    Display* d = dpy(display_);
+    const Window root = DefaultRootWindow(d);
+    bool gone = false;
+    auto ended = [&] { return gone = gone || waitpid(windowManager_, nullptr, WNOHANG) == windowManager_; };
+    const bool named = waitFor([&] {
+        XWindowAttributes a{};
+        XGetWindowAttributes(d, root, &a);
+        return ended() || (longs(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1 && (a.all_event_masks & SubstructureRedirectMask));
+    });
+    if (!named || ended()) {
+        windowManager_ = gone ? -1 : windowManager_;  // reaped: nothing to end
+        return false;
+    }
+    const Window probe = XCreateSimpleWindow(d, root, 0, 0, 32, 32, 0, 0, 0);
+    XStoreName(d, probe, "window manager probe");
+    XMapWindow(d, probe);
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    const bool managed = waitFor([&] {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, probe, &a) && a.map_state == IsUnmapped)
+            XMapWindow(d, probe);
+        const std::vector<long> state = longs(probe, "WM_STATE", wmState);
+        return ended() || (!state.empty() && state[0] == NormalState && longs(probe, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4);
+    });
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    windowManager_ = gone ? -1 : windowManager_;
+    return managed && !gone;
 }
 
 X11Session::~X11Session()
@@ -63,12 +122,12 @@ X11Session::~X11Session()
     if (display_)
         XCloseDisplay(dpy(display_));
     if (windowManager_ > 0) {
-        kill(windowManager_, SIGTERM);
+        kill(-windowManager_, SIGTERM);
         waitpid(windowManager_, nullptr, 0);
     }
 }
 
-void X11Session::changeState(unsigned long window, bool add, const std::string& state)
+void X11Session::changeState(unsigned long window, bool add, const std::string& state, const std::string& second)
 {
     Display* d = dpy(display_);
     XEvent ev{};
@@ -78,6 +137,7 @@ void X11Session::changeState(unsigned long window, bool add, const std::string& 
     ev.xclient.format = 32;
     ev.xclient.data.l[0] = add ? 1 : 0;
     ev.xclient.data.l[1] = static_cast<long>(XInternAtom(d, state.c_str(), False));
+    ev.xclient.data.l[2] = second.empty() ? 0 : static_cast<long>(XInternAtom(d, second.c_str(), False));
     ev.xclient.data.l[3] = 1;  // from an application, as a pager or a frame's button
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XFlush(d);
@@ -85,22 +145,26 @@ void X11Session::changeState(unsigned long window, bool add, const std::string& 
 
 bool X11Session::hasState(unsigned long window, const std::string& state)
 {
-    Atom type;
+    const long wanted = static_cast<long>(XInternAtom(dpy(display_), state.c_str(), False));
+    const std::vector<long> states = longs(window, "_NET_WM_STATE", XA_ATOM);
+    return std::find(states.begin(), states.end(), wanted) != states.end();
+}
+
+std::vector<long> X11Session::longs(unsigned long window, const char* property, unsigned long type)
+{
+    // Xlib hands 32-bit items over as longs.
+    std::vector<long> out;
+    Atom actual;
     int format;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    const Atom netState = XInternAtom(dpy(display_), "_NET_WM_STATE", False);
-    const Atom wanted = XInternAtom(dpy(display_), state.c_str(), False);
-    bool has = false;
-    if (XGetWindowProperty(dpy(display_), window, netState, 0, 64, False, XA_ATOM, &type, &format, &items, &after, &data) == Success &&
-        data) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < items; ++i)
-            has = has || atoms[i] == wanted;
-    }
+    const Atom name = XInternAtom(dpy(display_), property, False);
+    if (XGetWindowProperty(dpy(display_), window, name, 0, 1 << 20, False, type, &actual, &format, &items, &after, &data) == Success &&
+        data && format == 32 && actual == type)
+        out.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + items);
     if (data)
         XFree(data);
-    return has;
+    return out;
 }
 
 void X11Session::watchKeyPresses(unsigned long window)
@@ -130,17 +194,9 @@ unsigned long X11Session::transientFor(unsigned long window)
 std::array<long, 4> X11Session::frameExtents(unsigned long window)
 {
     std::array<long, 4> out{};
-    Atom type;
-    int format;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom extents = XInternAtom(dpy(display_), "_NET_FRAME_EXTENTS", False);
-    if (XGetWindowProperty(dpy(display_), window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
-        data && items == 4)
-        for (int i = 0; i < 4; ++i)
-            out[i] = reinterpret_cast<const long*>(data)[i];
-    if (data)
-        XFree(data);
+    const std::vector<long> extents = longs(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (extents.size() == 4)
+        std::copy(extents.begin(), extents.end(), out.begin());
     return out;
 }
 
@@ -218,27 +274,16 @@ void X11Session::position(unsigned long window, int& x, int& y)
 
 std::vector<int> X11Session::iconSizes(unsigned long window)
 {
+    // Width, height, then the pixels of each.
     std::vector<int> sizes;
-    Atom type;
-    int format;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom icon = XInternAtom(dpy(display_), "_NET_WM_ICON", False);
-    if (XGetWindowProperty(dpy(display_), window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
-            Success &&
-        data) {
-        // Width, height, then the pixels of each.
-        const auto* v = reinterpret_cast<const long*>(data);
-        for (unsigned long at = 0; at + 2 <= items;) {
-            const long w = v[at], h = v[at + 1];
-            if (w <= 0 || h <= 0 || at + 2 + static_cast<unsigned long>(w * h) > items)
-                break;
-            sizes.push_back(static_cast<int>(w));
-            at += 2 + static_cast<unsigned long>(w * h);
-        }
+    const std::vector<long> v = longs(window, "_NET_WM_ICON", XA_CARDINAL);
+    for (size_t at = 0; at + 2 <= v.size();) {
+        const long w = v[at], h = v[at + 1];
+        if (w <= 0 || h <= 0 || at + 2 + static_cast<size_t>(w * h) > v.size())
+            break;
+        sizes.push_back(static_cast<int>(w));
+        at += 2 + static_cast<size_t>(w * h);
     }
-    if (data)
-        XFree(data);
     return sizes;
 }
 

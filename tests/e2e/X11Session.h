@@ -3,15 +3,18 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Types.h"
 #include "support/PrivateXServer.h"
+#include "support/ScratchFolder.h"
 
-// A private X server (Xvfb, with no window manager or with the one named) for one test, and what a
-// test needs of it: find a window by its title, read its place and client area, send it the window
-// manager's close request, give it the keyboard, load resources, and run xdotool.
+// A private X server (Xvfb, with no window manager or with the one named: openbox, metacity or
+// xfwm4, ready to manage the test's windows; not ok() where it cannot start) for one test, and
+// what a test needs of it: find a window by its title, read its place and client area, send it
+// the window manager's close request, give it the keyboard, load resources, and run xdotool.
 class X11Session {
 public:
     explicit X11Session(int screenWidth = 1280, int screenHeight = 1024, const std::string& windowManager = "");
@@ -46,9 +49,9 @@ public:
     void exposeAnew(unsigned long window, plat::Color painted);
     // WM_DELETE_WINDOW, as a window manager's close button sends it.
     void requestClose(unsigned long window);
-    // Asks the window manager to add or remove a state (_NET_WM_STATE_...) of the window, as its
-    // buttons do; and whether the window has it.
-    void changeState(unsigned long window, bool add, const std::string& state);
+    // Asks the window manager to add or remove a state (_NET_WM_STATE_...) of the window, or two
+    // in one request, as its buttons do; and whether the window has it.
+    void changeState(unsigned long window, bool add, const std::string& state, const std::string& second = "");
     bool hasState(unsigned long window, const std::string& state);
     // From now on counts the key presses that the server sends to the window (its client gets
     // them as well), auto-repeats included; keyPressesSeen() is the count so far.
@@ -65,9 +68,14 @@ public:
     int run(const std::string& command);
 
 private:
+    bool startWindowManager(const std::string& name);
+    bool waitManaging();
+    // A property's 32-bit items, of this type; none where it is missing or of another type.
+    std::vector<long> longs(unsigned long window, const char* property, unsigned long type);
     std::string windowTitle(unsigned long window);
     unsigned long findWindow(unsigned long root, const std::string& title);
     PrivateXServer server_;
+    std::unique_ptr<ScratchFolder> wmHome_;
     pid_t windowManager_ = -1;
     int keyPresses_ = 0;
     void* display_ = nullptr;

@@ -25,7 +25,8 @@ struct Manager {
 
 std::ostream& operator<<(std::ostream& os, const Manager& m) { return os << m.what; }
 
-const Manager kOpenbox{"openbox", "openbox"}, kMetacity{"metacity", "metacity"}, kNone{"no window manager", ""};
+const Manager kOpenbox{"openbox", "openbox"}, kMetacity{"metacity", "metacity"}, kXfwm4{"xfwm4", "xfwm4"},
+    kNone{"no window manager", ""};
 
 bool hasSize(X11Session& x, unsigned long window, int width, int height)
 {
@@ -111,8 +112,9 @@ TEST_P(RealWindowManaged, AMaximisedWindowStaysMaximisedThroughTheLevelStartWith
         SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
         const int f = screen.factor;
         START_GAME(form1, screen.width, screen.height);
-        x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_VERT");
-        x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_HORZ");
+        // Both ways in one request, as the maximise button asks: xfwm4 takes a second request for
+        // the other way as the end of the first.
+        x->changeState(form1, true, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
         int w = 0, h = 0;
         ASSERT_TRUE(waitFor([&] {
             x->clientSize(form1, w, h);
@@ -209,7 +211,7 @@ TEST_P(RealWindowManaged, TheResultsWindowAndTheErrorBoxAreModalForTheWindowBelo
         << "the results window has the keyboard again";
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, RealWindowManaged, ::testing::Values(kOpenbox, kMetacity), NamedByWhat{});
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowManaged, ::testing::Values(kOpenbox, kMetacity, kXfwm4), NamedByWhat{});
 
 // A window destroyed by another client, with and without a window manager.
 class RealWindowDestroyed : public RealWindowManaged {};
@@ -224,7 +226,7 @@ TEST_P(RealWindowDestroyed, ByAnotherClientTheGameWindowEndsTheGameAsAClose)
     EXPECT_EQ(game->waitExit(), 0) << game->errorOutput();
     EXPECT_EQ(game->errorOutput(), "");
 }
-INSTANTIATE_TEST_SUITE_P(E2e, RealWindowDestroyed, ::testing::Values(kNone, kOpenbox, kMetacity), NamedByWhat{});
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowDestroyed, ::testing::Values(kNone, kOpenbox, kMetacity, kXfwm4), NamedByWhat{});
 
 // A direction key still held when the game ends: its repeats must not replace the name that the
 // results window offers selected.
@@ -250,6 +252,6 @@ TEST_P(RealWindowHeldKey, HeldWhenTheResultsShowItDoesNotReplaceTheName)
     std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(record.substr(0, 2), std::string("\x01x")) << "the name is the one key pressed in the results window";
 }
-INSTANTIATE_TEST_SUITE_P(E2e, RealWindowHeldKey, ::testing::Values(kNone, kOpenbox, kMetacity), NamedByWhat{});
+INSTANTIATE_TEST_SUITE_P(E2e, RealWindowHeldKey, ::testing::Values(kNone, kOpenbox, kMetacity, kXfwm4), NamedByWhat{});
 
 }

@@ -1,10 +1,6 @@
 // The game in a real X window under a window manager, in this process: leaving the window or
 // minimising it pauses a running level, and a pad plays it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -19,48 +15,16 @@
 #include "support/ScratchFolder.h"
 #include "support/VirtualPad.h"
 
-extern char** environ;
-
 namespace {
-
-// The window manager of the test's own on the session's display, ended with the test. It is ready
-// once its start-up has run to the end: it names itself on the root window before that, and a
-// window mapped in between may never be managed, nor shown (the window's show waits for it).
-class WindowManager {
-public:
-    explicit WindowManager(const std::string& display)
-    {
-        setenv("DISPLAY", display.c_str(), 1);
-        const char* const argv[] = {"openbox", "--sm-disable", "--startup", "xprop -root -f _LOVEC_WM_READY 8s -set _LOVEC_WM_READY 1", nullptr};
-        if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-            pid_ = -1;
-        const std::string check = "xprop -display " + display + " -root _LOVEC_WM_READY 2>/dev/null | grep -q '\"1\"'";
-        ready_ = pid_ > 0 && waitFor([&] { return std::system(check.c_str()) == 0; });
-    }
-    ~WindowManager()
-    {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool ready() const { return ready_; }
-
-private:
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
 
 class RealWindowPause : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (!x.ok())
-            GTEST_SKIP() << "no Xvfb";
-        wm = std::make_unique<WindowManager>(x.displayName());
-        if (!wm->ready())
-            GTEST_SKIP() << "no openbox";
+            GTEST_SKIP() << "no Xvfb, or no openbox";
         scratch.enter();
+        setenv("DISPLAY", x.displayName().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         app = std::make_unique<plat::Application>(std::make_unique<plat::SdlBackend>());
         const Windows w = createWindows(*app);
@@ -96,8 +60,7 @@ protected:
         ASSERT_FALSE(game->paused);
     }
 
-    X11Session x;
-    std::unique_ptr<WindowManager> wm;
+    X11Session x{1280, 1024, "openbox"};
     ScratchFolder scratch{"lovec-pause-e2e"};
     std::unique_ptr<plat::Application> app;
     TForm1* game = nullptr;

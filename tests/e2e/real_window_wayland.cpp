@@ -6,7 +6,11 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
+#include <regex>
+#include <sstream>
+#include <vector>
 
 #include "GameProcess.h"
 #include "HeadlessFrames.h"
@@ -71,6 +75,37 @@ bool clickUntil(WaylandSession& wl, int x, int y, const std::function<bool()>& d
     });
 }
 
+// The compositor's close button, at the right of the title bar that the window at `at` draws
+// itself: where the results window then shows.
+std::optional<std::pair<int, int>> closeShowsResults(WaylandSession& wl, std::pair<int, int> at, const plat::RgbImage& results)
+{
+    std::optional<std::pair<int, int>> form2;
+    clickUntil(wl, at.first + 900 - 16, at.second - 12,
+               [&] { return (form2 = findFrame(wl.capture(), results, 1, {0, 0, 300, 330})).has_value(); });
+    return form2;
+}
+
+// The app id that the client asked for each toplevel it made, in order ("" for none), read from
+// the protocol log that libwayland writes to standard error under WAYLAND_DEBUG.
+std::vector<std::string> toplevelAppIds(const std::string& log)
+{
+    static const std::regex made(R"re(-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\))re");
+    static const std::regex named(R"re(-> xdg_toplevel@(\d+)\.set_app_id\("([^"]*)"\))re");
+    std::vector<std::string> ids;
+    std::map<std::string, size_t> latest;  // a toplevel's number to its place in ids
+    std::istringstream lines(log);
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, m, made)) {
+            latest[m[1]] = ids.size();
+            ids.emplace_back();
+        } else if (std::regex_search(line, m, named) && latest.count(m[1])) {
+            ids[latest[m[1]]] = m[2];
+        }
+    }
+    return ids;
+}
+
 struct OutputCase {
     const char* what;
     int scale;
@@ -127,13 +162,9 @@ TEST(RealWindowWaylandGame, PlayedThroughTheCompositorItSavesANameAndEnds)
     EXPECT_TRUE(waitFor([&] { return !showsSprite(wl, centre, "lovec_luk_1.bmp") && showsSprite(wl, *at, "lovec_luk_1.bmp"); }))
         << "F11 again: back at its place";
 
-    // The close button at the right of the title bar that the window draws itself.
-    std::optional<std::pair<int, int>> form2;
-    EXPECT_TRUE(clickUntil(wl, at->first + 900 - 16, at->second - 12, [&] {
-        return (form2 = findFrame(wl.capture(), results, 1, {0, 0, 300, 330})).has_value();
-    })) << "the compositor's close shows the results";
+    const std::optional<std::pair<int, int>> form2 = closeShowsResults(wl, *at, results);
     saveShot(wl.capture(), "wayland-results.bmp");
-    ASSERT_TRUE(form2);
+    ASSERT_TRUE(form2) << "the compositor's close shows the results";
     // The keys of ř and í on the Czech layout (5 and 9 of the number row).
     wl.keys("shift+j i rcaron iacute");
     wl.click(form2->first + 85, form2->second + 392);  // "Uložit"
@@ -143,6 +174,26 @@ TEST(RealWindowWaylandGame, PlayedThroughTheCompositorItSavesANameAndEnds)
     EXPECT_EQ(bytes.substr(0, 5), std::string("\x04Ji\xf8\xed")) << "the name typed through the compositor, in the table's code page";
     wl.click(form2->first + 195, form2->second + 392);  // "Zavřít"
     EXPECT_EQ(game.waitExit(), 0) << game.errorOutput();
+}
+
+// A desktop finds a window's entry and icon by its app id: each of the game's toplevels carries
+// the desktop entry's name.
+TEST(RealWindowWaylandGame, BothWindowsCarryTheDesktopEntrysNameAsAppId)
+{
+    WaylandSession wl(1200, 900);
+    if (!wl.ok())
+        GTEST_SKIP() << wl.whyNot();
+    const plat::RgbImage results = headlessResults();
+    ScratchFolder dir("lovec-wayland-app-id");
+    auto env = wl.environment();
+    env["WAYLAND_DEBUG"] = "1";
+    GameProcess game("", dir.path(), env);
+    const auto at = startScreenAt(wl, headlessStartScreen(), 1);
+    ASSERT_TRUE(at) << "the start screen shows";
+    EXPECT_EQ(toplevelAppIds(game.errorOutput()), std::vector<std::string>{"lovec"}) << "the game window";
+
+    ASSERT_TRUE(closeShowsResults(wl, *at, results)) << "the compositor's close shows the results";
+    EXPECT_EQ(toplevelAppIds(game.errorOutput()), (std::vector<std::string>{"lovec", "lovec"})) << "and the results window";
 }
 
 TEST(RealWindowWaylandGame, ACompositorThatGoesAwayEndsTheGameWithOneLine)
