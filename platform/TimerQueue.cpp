@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Clock.h"
+#include "HeldClock.h"
 #include "ScopeExit.h"
 
 namespace plat {
@@ -11,7 +11,7 @@ TimerQueue::Member::Member(TimerQueue& queue) : queue_(&queue), order_(++queue.m
 
 TimerQueue::Member::~Member() { queue_->leave(*this); }
 
-TimerQueue::TimerQueue(const Clock& clock, bool groupsNearTicks) : clock_(clock), groupsNearTicks_(groupsNearTicks) {}
+TimerQueue::TimerQueue(const HeldClock& clock, bool groupsNearTicks) : clock_(clock), groupsNearTicks_(groupsNearTicks) {}
 
 // A queued member's entry: the keys are unique, so halving on the member's own finds it.
 std::vector<TimerQueue::Entry>::iterator TimerQueue::placeOf(const Member& member)

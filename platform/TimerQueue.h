@@ -5,7 +5,7 @@
 
 namespace plat {
 
-class Clock;
+class HeldClock;
 
 // The ticking timers of one event loop, in the order their ticks fall due.
 //
@@ -56,7 +56,7 @@ public:
         ~Receiver() = default;
     };
 
-    TimerQueue(const Clock& clock, bool groupsNearTicks);
+    TimerQueue(const HeldClock& clock, bool groupsNearTicks);
     TimerQueue(const TimerQueue&) = delete;
 
     // The countdown starts anew from now: the member ticks every intervalMs while enabled.
@@ -84,7 +84,7 @@ private:
     // this one.
     int64_t moveOn(std::vector<Entry>::iterator at, int64_t nowMs);
 
-    const Clock& clock_;
+    const HeldClock& clock_;  // read at every tick: its own type, so that the read is inline
     const bool groupsNearTicks_;
     uint64_t made_ = 0;
     std::vector<Entry> byDue_;  // the ticking members, in the order their ticks come
