@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "HeldClock.h"
 #include "ScopeExit.h"
 
 namespace plat {
@@ -47,11 +46,9 @@ void TimerQueue::leave(Member& member)
         std::replace(delivering_[depth].begin(), delivering_[depth].end(), &member, static_cast<Member*>(nullptr));
 }
 
-void TimerQueue::deliver(Receiver& receiver)
+void TimerQueue::deliverDue(Receiver& receiver)
 {
     const int64_t now = clock_.monotonicMs();
-    if (byDue_.empty() || byDue_.front().due > now)
-        return;
     const int64_t until = groupsNearTicks_ ? std::max(now, byDue_.front().due + kNearTickMs) : now;
     // Most deliveries have one tick: nothing of it is left to visit after its handler.
     if (byDue_.size() == 1 || byDue_[1].due > until) {

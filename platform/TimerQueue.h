@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "HeldClock.h"
+
 namespace plat {
 
-class HeldClock;
 
 // The ticking timers of one event loop, in the order their ticks fall due.
 //
@@ -63,8 +64,13 @@ public:
     void restart(Member& member, bool enabled, int intervalMs);
     // The due time of the first tick, or -1 when nothing ticks.
     int64_t nextDueMs() const { return byDue_.empty() ? -1 : byDue_.front().due; }
-    // Delivers the ticks due by now (and those grouped with them), then returns.
-    void deliver(Receiver& receiver);
+    // Delivers the ticks due by now (and those grouped with them), then returns. Every pass of
+    // the loop asks, and about half of them find nothing due: that is answered here.
+    void deliver(Receiver& receiver)
+    {
+        if (!byDue_.empty() && byDue_.front().due <= clock_.monotonicMs())
+            deliverDue(receiver);
+    }
 
 private:
     struct Entry {
@@ -76,6 +82,7 @@ private:
     {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     }
+    void deliverDue(Receiver& receiver);
     void leave(Member& member);
     std::vector<Entry>::iterator placeOf(const Member& member);
     void insert(Member& member);
