@@ -13,14 +13,14 @@ TimerQueue::Member::~Member() { queue_->leave(*this); }
 TimerQueue::TimerQueue(const HeldClock& clock, bool groupsNearTicks) : clock_(clock), groupsNearTicks_(groupsNearTicks) {}
 
 // A queued member's entry: the keys are unique, so halving on the member's own finds it.
-std::vector<TimerQueue::Entry>::iterator TimerQueue::placeOf(const Member& member)
+std::vector<TimerQueue::Entry>::iterator TimerQueue::placeOf(Member& member)
 {
-    return std::lower_bound(byDue_.begin(), byDue_.end(), Entry{member.due_, member.order_, nullptr}, before);
+    return std::lower_bound(byDue_.begin(), byDue_.end(), Entry{member.due_, &member}, before);
 }
 
 void TimerQueue::insert(Member& member)
 {
-    const Entry entry{member.due_, member.order_, &member};
+    const Entry entry{member.due_, &member};
     byDue_.insert(std::upper_bound(byDue_.begin(), byDue_.end(), entry, before), entry);
     member.queued_ = true;
 }
@@ -98,7 +98,7 @@ int64_t TimerQueue::moveOn(std::vector<Entry>::iterator at, int64_t nowMs)
     member.due_ += late < interval ? interval : (late / interval + 1) * interval;  // most ticks are on time
     // Its next tick is later: those due before it move up by one. They are few (those due within
     // one interval), so a walk is cheaper here than halving and a copy.
-    const Entry moved{member.due_, member.order_, &member};
+    const Entry moved{member.due_, &member};
     for (const auto end = byDue_.end(); at + 1 != end && before(*(at + 1), moved); ++at)
         *at = *(at + 1);
     *at = moved;

@@ -73,18 +73,19 @@ public:
     }
 
 private:
+    // Two words, so that moving a tick on copies little: the creation order, needed only between
+    // ticks due together, is read from the members.
     struct Entry {
         int64_t due;
-        uint64_t order;
         Member* member;
     };
     static bool before(const Entry& a, const Entry& b)
     {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
+        return a.due != b.due ? a.due < b.due : a.member->order_ < b.member->order_;
     }
     void deliverDue(Receiver& receiver);
     void leave(Member& member);
-    std::vector<Entry>::iterator placeOf(const Member& member);
+    std::vector<Entry>::iterator placeOf(Member& member);
     void insert(Member& member);
     void deliverTogether(int64_t untilMs, Receiver& receiver);
     // Moves the member at this place on to its next tick after nowMs; returns the due time of
