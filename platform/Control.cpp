@@ -58,7 +58,8 @@ void Control::resize(int width, int height, const Rect& changed)
         Height = height;
     }
     placed();
-    if (Visible)
+    // The area is worked out only where it adds to what the next paint covers.
+    if (Visible && !owner().paintsWhole())
         owner().invalidate(intersect(changed, either));
 }
 

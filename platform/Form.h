@@ -91,6 +91,8 @@ public:
             addDamage(area);
     }
     bool needsPaint() const { return dirty_ || !damage_.empty(); }
+    // Whether the next paint covers the whole client area, whatever areas are invalidated first.
+    bool paintsWhole() const { return dirty_; }
     // Paints the whole client area.
     void paint(Canvas& canvas);
     // Paints only what was marked since the last paint, over what the canvas still holds.
