@@ -15,8 +15,6 @@ namespace plat {
 
 namespace {
 
-Application* current_ = nullptr;
-
 constexpr size_t kMaxErrorBoxes = 8;
 
 std::unique_ptr<Backend> given(std::unique_ptr<Backend> backend)
@@ -45,12 +43,7 @@ Application::~Application()
     current_ = previous_;
 }
 
-Application& Application::current()
-{
-    if (!current_)
-        throw Exception("No application is running");
-    return *current_;
-}
+void Application::noneRunning() { throw Exception("No application is running"); }
 
 void Application::Initialize()
 {

@@ -25,7 +25,13 @@ public:
     ~Application();
     Application(const Application&) = delete;
 
-    static Application& current();
+    // Asked at every read of the date-time and of a random number: inline.
+    static Application& current()
+    {
+        if (!current_)
+            noneRunning();
+        return *current_;
+    }
 
     void Initialize();
     // Constructs a form, then runs its OnCreate (guarded like any handler). The first form created
@@ -86,6 +92,8 @@ public:
     Form* modalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
 
 private:
+    static inline Application* current_ = nullptr;
+    [[noreturn]] static void noneRunning();
     void addForm(std::unique_ptr<Form> form);
     void handle(const Event& e) override;
     void tick(Timer& timer) override;

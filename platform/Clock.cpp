@@ -4,6 +4,11 @@
 
 namespace plat {
 
-double Now() { return Application::current().clock().now(); }
+// Read through the held clock's own type, so that its counter is read inline.
+double Now()
+{
+    const HeldClock& clock = Application::current().clock();
+    return Clock::dateTime(clock.startDays(), clock.counterNs());
+}
 
 }

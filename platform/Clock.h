@@ -15,7 +15,12 @@ public:
     // Monotonic nanoseconds, the high-resolution counter that re-seeding reads.
     virtual int64_t counterNs() const = 0;
     // Local date-time in days since 30 December 1899, time of day in the fraction.
-    double now() const { return startDays_ + static_cast<double>(counterNs()) / 86400e9; }
+    double now() const { return dateTime(startDays_, counterNs()); }
+    // The date-time a counter reading stands for, on a clock started at startDays.
+    static double dateTime(double startDays, int64_t counterNs)
+    {
+        return startDays + static_cast<double>(counterNs) / 86400e9;
+    }
     double startDays() const { return startDays_; }
 
 protected:

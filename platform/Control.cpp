@@ -10,8 +10,19 @@ namespace plat {
 Control::Control(Form& owner, std::string name) : Component(owner, std::move(name))
 {
     // A move or resize repaints where the control was and where it is now.
-    Left.setHook([this](int was, int) { moved({was, Top, Width, Height}); });
-    Top.setHook([this](int was, int) { moved({Left, was, Width, Height}); });
+    // Most moves are of hidden pictures that follow a shown one: those only mark the placement.
+    Left.setHook([this](int was, int) {
+        if (Visible)
+            moved({was, Top, Width, Height});
+        else
+            placed();
+    });
+    Top.setHook([this](int was, int) {
+        if (Visible)
+            moved({Left, was, Width, Height});
+        else
+            placed();
+    });
     Width.setHook([this](int was, int) {
         if (!resizing_)
             moved({Left, Top, was, Height});
@@ -47,13 +58,14 @@ void Control::resize(int width, int height, const Rect& changed)
         Height = height;
     }
     placed();
-    if (Visible)
+    // The area is worked out only where it adds to what the next paint covers.
+    if (Visible && !owner().paintsWhole())
         owner().invalidate(intersect(changed, either));
 }
 
 void Control::placed()
 {
-    if (slot_ != kNoSlot && !placementStale_) {
+    if (!placementStale_ && slot_ != kNoSlot) {
         placementStale_ = true;
         owner().controlPlaced(*this);
     }

@@ -169,10 +169,8 @@ void Form::invalidate()
     damage_.clear();
 }
 
-void Form::invalidate(const Rect& area)
+void Form::addDamage(const Rect& area)
 {
-    if (dirty_)
-        return;
     const Rect r = intersect(area, {0, 0, ClientWidth, ClientHeight});
     if (r.empty())
         return;

@@ -83,8 +83,16 @@ public:
     Application& application() const { return *app_; }
     // Marks the whole client area, or a part of it, for repainting.
     void invalidate();
-    void invalidate(const Rect& area);
+    // While the whole client area waits to be painted (always, on a form never painted), an area
+    // adds nothing: that is answered here, before the caller's area is even worked out.
+    void invalidate(const Rect& area)
+    {
+        if (!dirty_)
+            addDamage(area);
+    }
     bool needsPaint() const { return dirty_ || !damage_.empty(); }
+    // Whether the next paint covers the whole client area, whatever areas are invalidated first.
+    bool paintsWhole() const { return dirty_; }
     // Paints the whole client area.
     void paint(Canvas& canvas);
     // Paints only what was marked since the last paint, over what the canvas still holds.
@@ -115,6 +123,7 @@ private:
     void controlPlaced(const Control& c);
     void refreshPlacements();
     void paintArea(Canvas& canvas, const Rect& area);
+    void addDamage(const Rect& area);
 
     Application* app_;
     std::unique_ptr<BackendWindow> window_;

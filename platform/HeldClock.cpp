@@ -4,15 +4,6 @@ namespace plat {
 
 HeldClock::HeldClock(const Clock& source) : source_(source) { startDays_ = source.startDays(); }
 
-int64_t HeldClock::monotonicMs() const { return (held() ? heldAtMs_ : source_.monotonicMs()) - behindMs_; }
-
-// While held, the counter stands on the whole millisecond of the hold: it never runs backwards
-// across a release, which counts whole milliseconds too.
-int64_t HeldClock::counterNs() const
-{
-    return (held() ? heldAtMs_ * 1000000 : source_.counterNs()) - behindMs_ * 1000000;
-}
-
 void HeldClock::hold()
 {
     if (!held())

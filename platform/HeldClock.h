@@ -8,12 +8,19 @@ namespace plat {
 // A clock that can be held: it stands still while held and, released, goes on from the moment it
 // stood at, so that it runs behind the clock it follows by every hold so far. The timers count on
 // it, and Now() reads it: a hold stops every timer where it is and the date-time with them.
-class HeldClock : public Clock {
+class HeldClock final : public Clock {
 public:
     explicit HeldClock(const Clock& source);
 
-    int64_t monotonicMs() const override;
-    int64_t counterNs() const override;
+    // Read at every delivery and every tick: inline, so that a reader that knows it holds this
+    // clock pays one virtual call, the followed clock's.
+    int64_t monotonicMs() const override { return (held() ? heldAtMs_ : source_.monotonicMs()) - behindMs_; }
+    // While held, the counter stands on the whole millisecond of the hold: it never runs backwards
+    // across a release, which counts whole milliseconds too.
+    int64_t counterNs() const override
+    {
+        return (held() ? heldAtMs_ * 1000000 : source_.counterNs()) - behindMs_ * 1000000;
+    }
 
     // Holding a held clock, or releasing one that runs, changes nothing.
     void hold();

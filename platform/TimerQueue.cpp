@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Clock.h"
 #include "ScopeExit.h"
 
 namespace plat {
@@ -11,17 +10,17 @@ TimerQueue::Member::Member(TimerQueue& queue) : queue_(&queue), order_(++queue.m
 
 TimerQueue::Member::~Member() { queue_->leave(*this); }
 
-TimerQueue::TimerQueue(const Clock& clock, bool groupsNearTicks) : clock_(clock), groupsNearTicks_(groupsNearTicks) {}
+TimerQueue::TimerQueue(const HeldClock& clock, bool groupsNearTicks) : clock_(clock), groupsNearTicks_(groupsNearTicks) {}
 
 // A queued member's entry: the keys are unique, so halving on the member's own finds it.
-std::vector<TimerQueue::Entry>::iterator TimerQueue::placeOf(const Member& member)
+std::vector<TimerQueue::Entry>::iterator TimerQueue::placeOf(Member& member)
 {
-    return std::lower_bound(byDue_.begin(), byDue_.end(), Entry{member.due_, member.order_, nullptr}, before);
+    return std::lower_bound(byDue_.begin(), byDue_.end(), Entry{member.due_, &member}, before);
 }
 
 void TimerQueue::insert(Member& member)
 {
-    const Entry entry{member.due_, member.order_, &member};
+    const Entry entry{member.due_, &member};
     byDue_.insert(std::upper_bound(byDue_.begin(), byDue_.end(), entry, before), entry);
     member.queued_ = true;
 }
@@ -47,11 +46,9 @@ void TimerQueue::leave(Member& member)
         std::replace(delivering_[depth].begin(), delivering_[depth].end(), &member, static_cast<Member*>(nullptr));
 }
 
-void TimerQueue::deliver(Receiver& receiver)
+void TimerQueue::deliverDue(Receiver& receiver)
 {
     const int64_t now = clock_.monotonicMs();
-    if (byDue_.empty() || byDue_.front().due > now)
-        return;
     const int64_t until = groupsNearTicks_ ? std::max(now, byDue_.front().due + kNearTickMs) : now;
     // Most deliveries have one tick: nothing of it is left to visit after its handler.
     if (byDue_.size() == 1 || byDue_[1].due > until) {
@@ -101,7 +98,7 @@ int64_t TimerQueue::moveOn(std::vector<Entry>::iterator at, int64_t nowMs)
     member.due_ += late < interval ? interval : (late / interval + 1) * interval;  // most ticks are on time
     // Its next tick is later: those due before it move up by one. They are few (those due within
     // one interval), so a walk is cheaper here than halving and a copy.
-    const Entry moved{member.due_, member.order_, &member};
+    const Entry moved{member.due_, &member};
     for (const auto end = byDue_.end(); at + 1 != end && before(*(at + 1), moved); ++at)
         *at = *(at + 1);
     *at = moved;

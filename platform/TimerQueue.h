@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "HeldClock.h"
+
 namespace plat {
 
-class Clock;
 
 // The ticking timers of one event loop, in the order their ticks fall due.
 //
@@ -56,35 +57,42 @@ public:
         ~Receiver() = default;
     };
 
-    TimerQueue(const Clock& clock, bool groupsNearTicks);
+    TimerQueue(const HeldClock& clock, bool groupsNearTicks);
     TimerQueue(const TimerQueue&) = delete;
 
     // The countdown starts anew from now: the member ticks every intervalMs while enabled.
     void restart(Member& member, bool enabled, int intervalMs);
     // The due time of the first tick, or -1 when nothing ticks.
     int64_t nextDueMs() const { return byDue_.empty() ? -1 : byDue_.front().due; }
-    // Delivers the ticks due by now (and those grouped with them), then returns.
-    void deliver(Receiver& receiver);
+    // Delivers the ticks due by now (and those grouped with them), then returns. Every pass of
+    // the loop asks, and about half of them find nothing due: that is answered here.
+    void deliver(Receiver& receiver)
+    {
+        if (!byDue_.empty() && byDue_.front().due <= clock_.monotonicMs())
+            deliverDue(receiver);
+    }
 
 private:
+    // Two words, so that moving a tick on copies little: the creation order, needed only between
+    // ticks due together, is read from the members.
     struct Entry {
         int64_t due;
-        uint64_t order;
         Member* member;
     };
     static bool before(const Entry& a, const Entry& b)
     {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
+        return a.due != b.due ? a.due < b.due : a.member->order_ < b.member->order_;
     }
+    void deliverDue(Receiver& receiver);
     void leave(Member& member);
-    std::vector<Entry>::iterator placeOf(const Member& member);
+    std::vector<Entry>::iterator placeOf(Member& member);
     void insert(Member& member);
     void deliverTogether(int64_t untilMs, Receiver& receiver);
     // Moves the member at this place on to its next tick after nowMs; returns the due time of
     // this one.
     int64_t moveOn(std::vector<Entry>::iterator at, int64_t nowMs);
 
-    const Clock& clock_;
+    const HeldClock& clock_;  // read at every tick: its own type, so that the read is inline
     const bool groupsNearTicks_;
     uint64_t made_ = 0;
     std::vector<Entry> byDue_;  // the ticking members, in the order their ticks come

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/HeldClock.h"
 #include "platform/TimerQueue.h"
 
 using plat::TimerQueue;
@@ -78,7 +79,8 @@ std::vector<std::string> run(unsigned seed, bool grouped, bool model)
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     ManualClock clock;
-    TimerQueue queue(clock, grouped);
+    const plat::HeldClock held(clock);  // never held: it reads the manual clock as it stands
+    TimerQueue queue(held, grouped);
     Model m;
     constexpr int kMembers = 40;
     std::vector<std::unique_ptr<Item>> items;
