@@ -21,7 +21,7 @@ namespace {
 // The clock's caption with this many hundredths of a second left.
 std::string clockCaption(int hundredths)
 {
-    char text[16];
+    char text[24];  // room for any int the compiler can see, though a level has at most 6000
     std::snprintf(text, sizeof text, "00:00:%02d.%02d", hundredths / 100, hundredths % 100);
     return text;
 }
