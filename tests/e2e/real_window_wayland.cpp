@@ -8,7 +8,6 @@
 #include <iterator>
 #include <map>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -85,22 +84,37 @@ std::optional<std::pair<int, int>> closeShowsResults(WaylandSession& wl, std::pa
     return form2;
 }
 
+// The text in line between `before` and the next `until`; none when line lacks either.
+std::optional<std::string> between(const std::string& line, const std::string& before, char until)
+{
+    const size_t from = line.find(before);
+    if (from == std::string::npos)
+        return std::nullopt;
+    const size_t start = from + before.size(), end = line.find(until, start);
+    if (end == std::string::npos)
+        return std::nullopt;
+    return line.substr(start, end - start);
+}
+
 // The app id that the client asked for each toplevel it made, in order ("" for none), read from
-// the protocol log that libwayland writes to standard error under WAYLAND_DEBUG.
+// the protocol log that libwayland writes to standard error under WAYLAND_DEBUG: lines such as
+// "-> xdg_surface@12.get_toplevel(new id xdg_toplevel@13)" and
+// "-> xdg_toplevel@13.set_app_id("lovec")".
 std::vector<std::string> toplevelAppIds(const std::string& log)
 {
-    static const std::regex made(R"re(-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\))re");
-    static const std::regex named(R"re(-> xdg_toplevel@(\d+)\.set_app_id\("([^"]*)"\))re");
     std::vector<std::string> ids;
     std::map<std::string, size_t> latest;  // a toplevel's number to its place in ids
     std::istringstream lines(log);
-    std::smatch m;
     for (std::string line; std::getline(lines, line);) {
-        if (std::regex_search(line, m, made)) {
-            latest[m[1]] = ids.size();
-            ids.emplace_back();
-        } else if (std::regex_search(line, m, named) && latest.count(m[1])) {
-            ids[latest[m[1]]] = m[2];
+        if (line.find("-> xdg_surface@") != std::string::npos) {
+            if (const auto made = between(line, ".get_toplevel(new id xdg_toplevel@", ')')) {
+                latest[*made] = ids.size();
+                ids.emplace_back();
+            }
+        } else if (const auto named = between(line, "-> xdg_toplevel@", '.')) {
+            const auto id = between(line, ".set_app_id(\"", '"');
+            if (id && latest.count(*named))
+                ids[latest[*named]] = *id;
         }
     }
     return ids;
