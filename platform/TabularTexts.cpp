@@ -13,6 +13,7 @@ namespace {
 // are made: most texts of digits (a score) change a few times a game, a clock ten times a second.
 constexpr int kMadeAfter = 16;
 constexpr size_t kMostLayouts = 64;
+constexpr size_t kFewSlots = 2;
 constexpr char kSlot = 'D';      // a digit's place in a layout
 constexpr char kNeutral = '_';   // a slot left blank, in a string of a layout's digits
 // U+2007, a space as wide as a digit: a slot left blank keeps its width.
@@ -163,6 +164,12 @@ TabularTexts::Layout* TabularTexts::usable(Face font, const std::string& utf8, s
         return nullptr;
     Layout& layout = entry->second;
     using State = Layout::State;
+    // A layout of one or two slots has at most a hundred texts, fewer than sizing it measures, and
+    // the sizes measured are kept by the text: it is worth making only for its drawings.
+    const std::string& pattern = entry->first.second;
+    if (!drawn && layout.state == State::Counting &&
+        static_cast<size_t>(std::count(pattern.begin(), pattern.end(), kSlot)) <= kFewSlots)
+        return nullptr;
     if (layout.state == State::Counting && ++layout.uses >= kMadeAfter)
         layout.state = size(entry->first.first, entry->first.second, layout) ? State::Sized : State::Refused;
     if (drawn && layout.state == State::Sized)
