@@ -12,8 +12,8 @@ namespace {
 // A layout is asked for this many times (a text's measure and its draw each ask) before its slots
 // are made: most texts of digits (a score) change a few times a game, a clock ten times a second.
 constexpr int kMadeAfter = 16;
-constexpr size_t kMostSlots = 16;
 constexpr size_t kMostLayouts = 64;
+constexpr size_t kFewSlots = 2;
 constexpr char kSlot = 'D';      // a digit's place in a layout
 constexpr char kNeutral = '_';   // a slot left blank, in a string of a layout's digits
 // U+2007, a space as wide as a digit: a slot left blank keeps its width.
@@ -123,6 +123,36 @@ bool forEachDifference(const std::string& a, const std::string& b, At at)
     return true;
 }
 
+// The n characters of a short text (at most 4 * kMostSlots) compared and copied eight at a time
+// where there are eight or more, the last eight overlapping the ones before: a clock's caption is
+// compared and kept at every change, and a call of the library's for it costs more than the work.
+uint64_t wordAt(const char* text, size_t at)
+{
+    uint64_t w = 0;
+    std::memcpy(&w, text + at, 8);
+    return w;
+}
+
+bool sameChars(const char* a, const char* b, size_t n)
+{
+    if (n < 8)
+        return std::equal(a, a + n, b);
+    for (size_t start = 0; start < n; start += 8)
+        if (const size_t at = std::min(start, n - 8); wordAt(a, at) != wordAt(b, at))
+            return false;
+    return true;
+}
+
+void copyChars(char* to, const char* from, size_t n)
+{
+    if (n < 8) {
+        std::copy(from, from + n, to);
+        return;
+    }
+    for (size_t start = 0; start < n; start += 8)
+        std::memcpy(to + std::min(start, n - 8), from + std::min(start, n - 8), 8);
+}
+
 }
 
 TabularTexts::TabularTexts(Renderer render, Measurer measure) : render_(std::move(render)), measure_(std::move(measure)) {}
@@ -134,6 +164,12 @@ TabularTexts::Layout* TabularTexts::usable(Face font, const std::string& utf8, s
         return nullptr;
     Layout& layout = entry->second;
     using State = Layout::State;
+    // A layout of one or two slots has at most a hundred texts, fewer than sizing it measures, and
+    // the sizes measured are kept by the text: it is worth making only for its drawings.
+    const std::string& pattern = entry->first.second;
+    if (!drawn && layout.state == State::Counting &&
+        static_cast<size_t>(std::count(pattern.begin(), pattern.end(), kSlot)) <= kFewSlots)
+        return nullptr;
     if (layout.state == State::Counting && ++layout.uses >= kMadeAfter)
         layout.state = size(entry->first.first, entry->first.second, layout) ? State::Sized : State::Refused;
     if (drawn && layout.state == State::Sized)
@@ -372,7 +408,7 @@ bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& 
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     // A clock's caption was the last one compared for now, so it is known to be of the layout:
     // only the characters that changed are looked at.
-    const bool wasKnown = &entry == compared_ && was == comparedText_;
+    const bool wasKnown = &entry == compared_ && n == comparedSize_ && sameChars(was.data(), comparedText_.data(), n);
     if (!wasKnown)
         for (size_t i = 0; i < n; ++i)
             if (pattern[i] == kSlot ? !digit(was[i]) || !digit(now[i]) : was[i] != pattern[i] || now[i] != pattern[i])
@@ -404,7 +440,8 @@ bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& 
     const int wasWidth = wasKnown ? comparedWidth_ : widthOfText(layout, was);
     const int nowWidth = widened ? widthOfText(layout, now) : wasWidth;
     compared_ = &entry;
-    comparedText_ = now;
+    copyChars(comparedText_.data(), now.data(), n);
+    comparedSize_ = n;
     comparedWidth_ = nowWidth;
     width = nowWidth;
     height = layout.height;

@@ -51,6 +51,9 @@ public:
                         int& right);
 
 private:
+    // A text of digits has at most this many slots.
+    static constexpr size_t kMostSlots = 16;
+
     // One digit in one slot: the columns where it adds to the separators, with their coverage.
     struct Slot {
         int width = 0;  // of the whole rendering with this digit in this slot
@@ -109,7 +112,8 @@ private:
     // The text compare took last for now, known to be of that layout, and its width: the next
     // caption change of a clock starts from it.
     const Layouts::value_type* compared_ = nullptr;
-    std::string comparedText_;
+    std::array<char, 4 * kMostSlots> comparedText_{};
+    size_t comparedSize_ = 0;
     int comparedWidth_ = 0;
 };
 
