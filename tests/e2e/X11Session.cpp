@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 #include "Waiting.h"
@@ -22,6 +23,20 @@ Display* dpy(void* d) { return static_cast<Display*>(d); }
 // A window may go away between listing it and asking about it (the game creates and drops windows
 // as it starts); Xlib's default handler would end the test for that.
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// A 32-bit client message of this type about `about`, with up to five numbers, sent to `to`
+// for the clients that select `mask` there (none: to `to`'s own client).
+void sendClientMessage(Display* d, Window to, long mask, Window about, const char* type, std::initializer_list<long> data)
+{
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = about;
+    ev.xclient.message_type = XInternAtom(d, type, False);
+    ev.xclient.format = 32;
+    std::copy(data.begin(), data.end(), ev.xclient.data.l);
+    XSendEvent(d, to, False, mask, &ev);
+    XFlush(d);
+}
 }
 
 X11Session::X11Session(int screenWidth, int screenHeight, const std::string& windowManager) : server_(screenWidth, screenHeight)
@@ -130,17 +145,11 @@ X11Session::~X11Session()
 void X11Session::changeState(unsigned long window, bool add, const std::string& state, const std::string& second)
 {
     Display* d = dpy(display_);
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window;
-    ev.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = add ? 1 : 0;
-    ev.xclient.data.l[1] = static_cast<long>(XInternAtom(d, state.c_str(), False));
-    ev.xclient.data.l[2] = second.empty() ? 0 : static_cast<long>(XInternAtom(d, second.c_str(), False));
-    ev.xclient.data.l[3] = 1;  // from an application, as a pager or a frame's button
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-    XFlush(d);
+    const long first = static_cast<long>(XInternAtom(d, state.c_str(), False));
+    const long other = second.empty() ? 0 : static_cast<long>(XInternAtom(d, second.c_str(), False));
+    // The last 1: from an application, as a pager or a frame's button.
+    sendClientMessage(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask, window, "_NET_WM_STATE",
+                      {add ? 1 : 0, first, other, 1});
 }
 
 bool X11Session::hasState(unsigned long window, const std::string& state)
@@ -380,15 +389,8 @@ void X11Session::exposeAnew(unsigned long window, plat::Color painted)
 void X11Session::requestClose(unsigned long window)
 {
     Display* d = dpy(display_);
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window;
-    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, window, False, NoEventMask, &ev);
-    XFlush(d);
+    sendClientMessage(d, window, NoEventMask, window, "WM_PROTOCOLS",
+                      {static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False)), CurrentTime});
 }
 
 int X11Session::run(const std::string& command)
