@@ -13,10 +13,11 @@ inline std::chrono::milliseconds e2eTimeout()
     return std::chrono::seconds(seconds);
 }
 
-// Polls cond until it holds or the timeout has passed; returns whether it held.
-inline bool waitFor(const std::function<bool()>& cond)
+// Polls cond until it holds or the timeout has passed; returns whether it held. A wait on
+// something that takes its own time (a replay played at its pace) gives that time as `beyond`.
+inline bool waitFor(const std::function<bool()>& cond, std::chrono::milliseconds beyond = {})
 {
-    const auto until = std::chrono::steady_clock::now() + e2eTimeout();
+    const auto until = std::chrono::steady_clock::now() + e2eTimeout() + beyond;
     for (;;) {
         if (cond())
             return true;

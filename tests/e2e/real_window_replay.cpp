@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 
 #include "GameProcess.h"
@@ -72,9 +71,7 @@ protected:
         EXPECT_TRUE(v.matches) << v.difference;
         // The replay takes its own time, on top of the tests' timeout.
         unsigned long form2 = 0;
-        const auto until = std::chrono::steady_clock::now() + e2eTimeout() + std::chrono::milliseconds(v.replayed.endMs);
-        while (!(form2 = x.window("Form2")) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        waitFor([&] { return (form2 = x.window("Form2")) != 0; }, std::chrono::milliseconds(v.replayed.endMs));
         EXPECT_NE(form2, 0u) << "the replay reaches the results window; it said: " << game.errorOutput();
         if (!form2)
             return 0;
