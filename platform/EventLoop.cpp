@@ -23,20 +23,32 @@ int64_t EventLoop::nextDeadline() const
 void EventLoop::tick(TimerQueue::Member& member, int64_t dueMs)
 {
     Timer& timer = static_cast<Timer&>(member);  // only timers join this queue
-    tell([&](LoopObserver& o) { o.timerTicks(timer, dueMs); });
+    tell(tickWatchers_, [&](LoopObserver& o) { o.timerTicks(timer, dueMs); });
     client_.tick(timer);
 }
 
 template <class F>
-void EventLoop::tell(const F& f) const
+void EventLoop::tell(const std::vector<LoopObserver*>& observers, const F& f)
 {
-    for (LoopObserver* o : observers_)
+    for (LoopObserver* o : observers)
         f(*o);
 }
 
-void EventLoop::addObserver(LoopObserver& observer) { observers_.push_back(&observer); }
+void EventLoop::addObserver(LoopObserver& observer)
+{
+    if (observer.watches() & LoopObserver::Loops)
+        loopWatchers_.push_back(&observer);
+    if (observer.watches() & LoopObserver::Events)
+        eventWatchers_.push_back(&observer);
+    if (observer.watches() & LoopObserver::Ticks)
+        tickWatchers_.push_back(&observer);
+}
 
-void EventLoop::removeObserver(LoopObserver& observer) { std::erase(observers_, &observer); }
+void EventLoop::removeObserver(LoopObserver& observer)
+{
+    for (auto* list : {&loopWatchers_, &eventWatchers_, &tickWatchers_})
+        std::erase(*list, &observer);
+}
 
 void EventLoop::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
@@ -58,7 +70,7 @@ bool EventLoop::pass(int64_t limitMs)
         got = backend_.waitEvent(e, deadline);
     }
     if (got) {
-        tell([&](LoopObserver& o) { o.eventTaken(e); });
+        tell(eventWatchers_, [&](LoopObserver& o) { o.eventTaken(e); });
         client_.handle(e);
     }
     if (!clock_.held())
@@ -69,16 +81,16 @@ bool EventLoop::pass(int64_t limitMs)
 
 void EventLoop::run(const std::function<bool()>& done)
 {
-    tell([](LoopObserver& o) { o.loopEntered(false); });
-    ScopeExit leave([this] { tell([](LoopObserver& o) { o.loopLeft(); }); });
+    tell(loopWatchers_, [](LoopObserver& o) { o.loopEntered(false); });
+    ScopeExit leave([this] { tell(loopWatchers_, [](LoopObserver& o) { o.loopLeft(); }); });
     while (!done())
         pass(-1);
 }
 
 void EventLoop::runUntil(int64_t untilMs)
 {
-    tell([](LoopObserver& o) { o.loopEntered(true); });
-    ScopeExit leave([this] { tell([](LoopObserver& o) { o.loopLeft(); }); });
+    tell(loopWatchers_, [](LoopObserver& o) { o.loopEntered(true); });
+    ScopeExit leave([this] { tell(loopWatchers_, [](LoopObserver& o) { o.loopLeft(); }); });
     for (;;) {
         const bool got = pass(untilMs);
         if (got)

@@ -62,14 +62,15 @@ private:
     bool pass(int64_t limitMs);
     void tick(TimerQueue::Member& member, int64_t dueMs) override;
     template <class F>
-    void tell(const F& f) const;
+    static void tell(const std::vector<LoopObserver*>& observers, const F& f);
 
     Backend& backend_;
     LoopClient& client_;
     HeldClock clock_;
     TimerQueue timers_;
     std::deque<std::function<void()>> posted_;
-    std::vector<LoopObserver*> observers_;
+    // The observers of each kind, in the order they came.
+    std::vector<LoopObserver*> loopWatchers_, eventWatchers_, tickWatchers_;
 };
 
 }

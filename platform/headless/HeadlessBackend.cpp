@@ -16,7 +16,7 @@ constexpr int64_t kStallMs = 3600 * 1000;  // one virtual hour
 
 }
 
-HeadlessBackend::HeadlessBackend()
+HeadlessBackend::HeadlessBackend() : LoopObserver(LoopObserver::Loops)
 {
     // Monday 5 January 2026, 10:00 local time.
     startDays_ = 46027.0 + 10.0 / 24.0;

@@ -16,8 +16,8 @@ namespace plat {
 // input events and a list of scheduled test actions. Waiting means jumping the clock to the
 // next thing that falls due. Forms are painted only when a test renders them.
 //
-// Watching the loops, it raises HeadlessStall where a modal showing would wait for ever; the
-// headless driver installs it as the loop's observer.
+// Watching the loops enter and leave (nothing else), it raises HeadlessStall where a modal showing
+// would wait for ever; the headless driver installs it as the loop's observer.
 class HeadlessBackend : public Backend, public LoopObserver {
 public:
     HeadlessBackend();

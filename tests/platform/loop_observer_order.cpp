@@ -2,6 +2,9 @@
 // refused input included, and the loops as they nest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +20,7 @@ using plat::Headless;
 namespace {
 
 struct Recorder : plat::LoopObserver {
-    explicit Recorder(Headless& driver) : drive(driver) {}
+    explicit Recorder(Headless& driver, unsigned watches = Everything) : LoopObserver(watches), drive(driver) {}
     void loopEntered(bool bounded) override { log.push_back(bounded ? "enter bounded" : "enter"); }
     void loopLeft() override { log.push_back("leave"); }
     void eventTaken(const Event& e) override
@@ -62,9 +65,13 @@ TEST(LoopObserverOrder, SeesEventsTicksAndNestedLoopsAsTheProgramDoes)
     drive.at(230, [&] { drive.pressKey(*main, plat::Key::Enter); });
 
     Recorder rec(drive);
-    drive.app().loop().addObserver(rec);
+    Recorder ticksOnly(drive, plat::LoopObserver::Ticks);
+    Recorder loopsAndEvents(drive, plat::LoopObserver::Loops | plat::LoopObserver::Events);
+    for (Recorder* r : {&rec, &ticksOnly, &loopsAndEvents})
+        drive.app().loop().addObserver(*r);
     drive.advance(250);
-    drive.app().loop().removeObserver(rec);
+    for (Recorder* r : {&rec, &ticksOnly, &loopsAndEvents})
+        drive.app().loop().removeObserver(*r);
     drive.advance(100);
 
     EXPECT_EQ(rec.log, (std::vector<std::string>{
@@ -84,4 +91,14 @@ TEST(LoopObserverOrder, SeesEventsTicksAndNestedLoopsAsTheProgramDoes)
                            "leave",
                        }));
     EXPECT_EQ(mainKeys, 1) << "the observer sees refused input, the window does not";
+
+    // An observer of some kinds is told exactly those, at the same places.
+    const auto firstWord = [](const std::string& line) { return line.substr(0, line.find(' ')); };
+    for (const auto& [r, kinds] : {std::pair{&ticksOnly, std::set<std::string>{"tick"}},
+                                   std::pair{&loopsAndEvents, std::set<std::string>{"enter", "leave", "call", "key"}}}) {
+        std::vector<std::string> expected;
+        std::copy_if(rec.log.begin(), rec.log.end(), std::back_inserter(expected),
+                     [&](const std::string& line) { return kinds.count(firstWord(line)) > 0; });
+        EXPECT_EQ(r->log, expected);
+    }
 }
