@@ -71,19 +71,6 @@ void Application::Run()
 
 void Application::Terminate() { terminated_ = true; }
 
-bool Application::guard(const std::function<void()>& fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        ShowException(e);
-        return false;
-    }
-}
-
 void Application::ShowException(const std::exception& e)
 {
     std::string text = e.what();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Abort.h"
 #include "Backend.h"
 #include "EventLoop.h"
 #include "Random.h"
@@ -54,7 +55,19 @@ public:
     // Runs fn as an event handler: an exception that escapes it ends it and is shown in the error
     // box (text with a full stop added when it has none), and the loop goes on. Returns whether fn
     // ran to its end.
-    bool guard(const std::function<void()>& fn);
+    template <class F>
+    bool guard(const F& fn)
+    {
+        try {
+            fn();
+            return true;
+        } catch (const Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            ShowException(e);
+            return false;
+        }
+    }
     void ShowException(const std::exception& e);
     // The error box on top, while one is open.
     Form* errorBox() const { return errorBoxes_.empty() ? nullptr : errorBoxes_.back(); }

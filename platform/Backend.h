@@ -36,7 +36,8 @@ public:
     // The form's window, made hidden at the form's position and client size.
     virtual std::unique_ptr<BackendWindow> createWindow(Form& form) = 0;
     // Waits until an event arrives or the monotonic clock reaches deadlineMs (-1: no deadline),
-    // whichever comes first; returns false on the deadline. May return early.
+    // whichever comes first; returns false on the deadline. May return early. An event that comes
+    // is set whole, every field of it.
     virtual bool waitEvent(Event& event, int64_t deadlineMs) = 0;
     // Whether forms are painted only when asked (then the loop never repaints them itself).
     virtual bool paintsOnDemand() const { return false; }

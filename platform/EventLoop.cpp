@@ -1,8 +1,8 @@
 #include "EventLoop.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "Backend.h"
 #include "LoopObserver.h"
 #include "ScopeExit.h"
 #include "Timer.h"
@@ -57,26 +57,34 @@ void EventLoop::post(std::function<void()> fn) { posted_.push_back(std::move(fn)
 // an event came.
 bool EventLoop::pass(int64_t limitMs)
 {
-    Event e;
     bool got = true;
     if (!posted_.empty()) {
-        e.kind = Event::Kind::Call;
-        e.call = std::move(posted_.front());
+        Event call;
+        call.kind = Event::Kind::Call;
+        call.call = std::move(posted_.front());
         posted_.pop_front();
+        handOver(call);
     } else {
         int64_t deadline = nextDeadline();
         if (limitMs >= 0 && (deadline < 0 || deadline > limitMs))
             deadline = limitMs;
-        got = backend_.waitEvent(e, deadline);
-    }
-    if (got) {
-        tell(eventWatchers_, [&](LoopObserver& o) { o.eventTaken(e); });
-        client_.handle(e);
+        // Most passes only wait for a tick: the event waited into is made once (a wait sets an
+        // event that comes whole). What came moves out first, as a nested loop inside its handler
+        // waits too.
+        got = backend_.waitEvent(waiting_, deadline);
+        if (got)
+            handOver(Event(std::move(waiting_)));
     }
     if (!clock_.held())
         timers_.deliver(*this);
     client_.repaint();
     return got;
+}
+
+void EventLoop::handOver(const Event& e)
+{
+    tell(eventWatchers_, [&](LoopObserver& o) { o.eventTaken(e); });
+    client_.handle(e);
 }
 
 void EventLoop::run(const std::function<bool()>& done)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "Backend.h"
 #include "HeldClock.h"
 #include "TimerQueue.h"
 
@@ -12,7 +13,6 @@ namespace plat {
 class Backend;
 class LoopObserver;
 class Timer;
-struct Event;
 
 // What a loop hands its work to: the application, which knows the windows.
 class LoopClient {
@@ -60,6 +60,7 @@ public:
 
 private:
     bool pass(int64_t limitMs);
+    void handOver(const Event& e);
     void tick(TimerQueue::Member& member, int64_t dueMs) override;
     template <class F>
     static void tell(const std::vector<LoopObserver*>& observers, const F& f);
@@ -69,6 +70,7 @@ private:
     HeldClock clock_;
     TimerQueue timers_;
     std::deque<std::function<void()>> posted_;
+    Event waiting_;  // what the backend's wait fills
     // The observers of each kind, in the order they came.
     std::vector<LoopObserver*> loopWatchers_, eventWatchers_, tickWatchers_;
 };
