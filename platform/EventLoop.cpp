@@ -23,8 +23,15 @@ int64_t EventLoop::nextDeadline() const
 void EventLoop::tick(TimerQueue::Member& member, int64_t dueMs)
 {
     Timer& timer = static_cast<Timer&>(member);  // only timers join this queue
-    tell(tickWatchers_, [&](LoopObserver& o) { o.timerTicks(timer, dueMs); });
+    if (!tickWatchers_.empty())
+        tellTick(timer, dueMs);
     client_.tick(timer);
+}
+
+// Out of the tick's way, so that a tick nobody watches goes straight on to its handler.
+void EventLoop::tellTick(const Timer& timer, int64_t dueMs) const
+{
+    tell(tickWatchers_, [&](LoopObserver& o) { o.timerTicks(timer, dueMs); });
 }
 
 template <class F>
@@ -59,11 +66,7 @@ bool EventLoop::pass(int64_t limitMs)
 {
     bool got = true;
     if (!posted_.empty()) {
-        Event call;
-        call.kind = Event::Kind::Call;
-        call.call = std::move(posted_.front());
-        posted_.pop_front();
-        handOver(call);
+        handOverPosted();
     } else {
         int64_t deadline = nextDeadline();
         if (limitMs >= 0 && (deadline < 0 || deadline > limitMs))
@@ -79,6 +82,15 @@ bool EventLoop::pass(int64_t limitMs)
         timers_.deliver(*this);
     client_.repaint();
     return got;
+}
+
+void EventLoop::handOverPosted()
+{
+    Event call;
+    call.kind = Event::Kind::Call;
+    call.call = std::move(posted_.front());
+    posted_.pop_front();
+    handOver(call);
 }
 
 void EventLoop::handOver(const Event& e)

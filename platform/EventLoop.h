@@ -60,7 +60,9 @@ public:
 
 private:
     bool pass(int64_t limitMs);
+    void handOverPosted();
     void handOver(const Event& e);
+    void tellTick(const Timer& timer, int64_t dueMs) const;
     void tick(TimerQueue::Member& member, int64_t dueMs) override;
     template <class F>
     static void tell(const std::vector<LoopObserver*>& observers, const F& f);
