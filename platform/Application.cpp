@@ -30,7 +30,6 @@ Application::Application(std::unique_ptr<Backend> backend)
     : texts_(std::make_unique<TextService>()), backend_(given(std::move(backend))), loop_(*backend_, *this),
       previous_(current_)
 {
-    paintsOnDemand_ = backend_->paintsOnDemand();
     current_ = this;
 }
 
@@ -176,8 +175,6 @@ void Application::tick(Timer& timer)
 
 void Application::repaint()
 {
-    if (paintsOnDemand_)
-        return;
     const std::vector<Form*> forms = liveForms_;  // an error box may come and go meanwhile
     for (Form* f : forms) {
         if (std::find(liveForms_.begin(), liveForms_.end(), f) == liveForms_.end())

@@ -116,7 +116,6 @@ private:
     std::unique_ptr<TextService> texts_;  // outlives the backend and every window's canvas
     std::unique_ptr<Backend> backend_;
     EventLoop loop_;
-    bool paintsOnDemand_ = false;  // the backend's answer, asked once
     std::vector<std::unique_ptr<Form>> forms_;
     std::vector<Form*> liveForms_;  // every form, those of CreateForm and the error boxes
     std::vector<Form*> errorBoxes_;

@@ -10,7 +10,8 @@
 namespace plat {
 
 EventLoop::EventLoop(Backend& backend, LoopClient& client)
-    : backend_(backend), client_(client), clock_(backend), timers_(clock_, backend.groupsNearTicks())
+    : backend_(backend), client_(client), repaints_(!backend.paintsOnDemand()), clock_(backend),
+      timers_(clock_, backend.groupsNearTicks())
 {
 }
 
@@ -80,7 +81,8 @@ bool EventLoop::pass(int64_t limitMs)
     }
     if (!clock_.held())
         timers_.deliver(*this);
-    client_.repaint();
+    if (repaints_)
+        client_.repaint();
     return got;
 }
 

@@ -21,7 +21,8 @@ public:
     virtual void handle(const Event& event) = 0;
     // One tick of a timer.
     virtual void tick(Timer& timer) = 0;
-    // After each pass: whatever is to be painted.
+    // After each pass: whatever is to be painted. Never asked where the backend paints forms only
+    // when asked.
     virtual void repaint() = 0;
 
 protected:
@@ -62,13 +63,15 @@ private:
     bool pass(int64_t limitMs);
     void handOverPosted();
     void handOver(const Event& e);
-    void tellTick(const Timer& timer, int64_t dueMs) const;
+    // Kept out of line: inlined, its walk makes every tick save and restore its registers.
+    [[gnu::noinline]] void tellTick(const Timer& timer, int64_t dueMs) const;
     void tick(TimerQueue::Member& member, int64_t dueMs) override;
     template <class F>
     static void tell(const std::vector<LoopObserver*>& observers, const F& f);
 
     Backend& backend_;
     LoopClient& client_;
+    const bool repaints_;  // the backend's answer, asked once
     HeldClock clock_;
     TimerQueue timers_;
     std::deque<std::function<void()>> posted_;
