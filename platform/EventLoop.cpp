@@ -29,7 +29,6 @@ void EventLoop::tick(TimerQueue::Member& member, int64_t dueMs)
     client_.tick(timer);
 }
 
-// Out of the tick's way, so that a tick nobody watches goes straight on to its handler.
 void EventLoop::tellTick(const Timer& timer, int64_t dueMs) const
 {
     tell(tickWatchers_, [&](LoopObserver& o) { o.timerTicks(timer, dueMs); });

@@ -10,7 +10,6 @@
 
 namespace plat {
 
-class Backend;
 class LoopObserver;
 class Timer;
 
