@@ -76,6 +76,10 @@ private:
         // is one of those that can widen a text. A caption change is read from these alone.
         std::vector<int> slotAt;
         std::vector<char> widens;
+        // For each eight characters of a text as a caption change reads them (the last eight
+        // overlapping the ones before), the top bit of each that is a slot, and of each that is a
+        // slot that can widen a text.
+        std::vector<uint64_t> slotChars, wideningChars;
     };
 
     using Layouts = std::map<std::pair<Face, std::string>, Layout>;
