@@ -411,14 +411,11 @@ bool TabularTexts::measure(Face font, const std::string& utf8, int& width, int& 
     return true;
 }
 
-bool TabularTexts::changedColumns(Face font, const std::string& was, const std::string& now, int& width, int& height,
-                                  int& left, int& right)
+bool TabularTexts::changedColumnsAnew(Face font, const std::string& was, const std::string& now, int& width,
+                                     int& height, int& left, int& right)
 {
-    // Most often the same clock's caption as the last time: first the layout compared last, then
-    // the one asked for last. Only one layout of a font can take both texts, so the order of the
-    // tries does not change the answer.
-    if (compared_ && compared_->first.first == font && compare(*compared_, was, now, width, height, left, right))
-        return true;
+    // Then the layout asked for last. Only one layout of a font can take both texts, so the order
+    // of the tries does not change the answer.
     const Layouts::value_type* const tried = last_;
     if (tried && tried != compared_ && tried->first.first == font && compare(*tried, was, now, width, height, left, right))
         return true;

@@ -48,7 +48,14 @@ public:
     // but its coverage not made yet, every column of the wider text. False where they are not both
     // of a layout measure takes. Does not count as a use.
     bool changedColumns(Face font, const std::string& was, const std::string& now, int& width, int& height, int& left,
-                        int& right);
+                        int& right)
+    {
+        // Most often the same clock's caption as the last time, taken here where the caller
+        // takes it in: first the layout compared last.
+        if (compared_ && compared_->first.first == font && compare(*compared_, was, now, width, height, left, right))
+            return true;
+        return changedColumnsAnew(font, was, now, width, height, left, right);
+    }
 
 private:
     // A text of digits has at most this many slots.
@@ -91,6 +98,9 @@ private:
     // The entry of the text's layout (made when create is set, where there is room); the text's
     // digits, slot by slot, go to digits. Null where the text is not digits and separators.
     Layouts::value_type* entryOf(Face font, const std::string& utf8, std::string& digits, bool create);
+    // changedColumns past the layout compared last.
+    bool changedColumnsAnew(Face font, const std::string& was, const std::string& now, int& width, int& height,
+                            int& left, int& right);
     // changedColumns for two texts of the entry's layout; false where they are not both of it or
     // it is not sized.
     bool compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,
