@@ -153,6 +153,24 @@ void copyChars(char* to, const char* from, size_t n)
         std::memcpy(to + std::min(start, n - 8), from + std::min(start, n - 8), 8);
 }
 
+// Eight characters at a time, each marked by its top bit: those of a word that are not zero, and
+// those that are the digits '0'..'9' (an ASCII character with 0x30 added to its low seven bits
+// reaches the top bit from '0' on, with 0x46 from past '9').
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kTop = 0x8080808080808080ULL;
+constexpr uint64_t kEach(uint8_t b) { return 0x0101010101010101ULL * b; }
+
+uint64_t nonZeroChars(uint64_t w) { return (((w & kLow7) + kLow7) | w) & kTop; }
+
+uint64_t digitChars(uint64_t w)
+{
+    const uint64_t low = w & kLow7;
+    return (low + kEach(0x50)) & ~(low + kEach(0x46)) & ~w & kTop;
+}
+
+// Whether a text of n characters is read eight at a time: the marks above lie in their characters'
+// order only on a little-endian machine.
+bool wordWise(size_t n) { return n >= 8 && std::endian::native == std::endian::little; }
+
 }
 
 TabularTexts::TabularTexts(Renderer render, Measurer measure) : render_(std::move(render)), measure_(std::move(measure)) {}
@@ -237,6 +255,21 @@ bool TabularTexts::size(Face font, const std::string& pattern, Layout& layout)
         if (std::any_of(layout.slots[k].begin(), layout.slots[k].end(), [&](const Slot& d) { return d.width > layout.baseWidth; })) {
             layout.widening.push_back(k);
             layout.widens[k] = 1;
+        }
+    layout.slotChars.clear();
+    layout.wideningChars.clear();
+    if (wordWise(pattern.size()))
+        for (size_t start = 0; start < pattern.size(); start += 8) {
+            const size_t at = std::min(start, pattern.size() - 8);
+            uint64_t slots = 0, widening = 0;
+            for (size_t b = 0; b < 8; ++b)
+                if (const int k = layout.slotAt[at + b]; k >= 0) {
+                    slots |= uint64_t{0x80} << (8 * b);
+                    if (layout.widens[static_cast<size_t>(k)])
+                        widening |= uint64_t{0x80} << (8 * b);
+                }
+            layout.slotChars.push_back(slots);
+            layout.wideningChars.push_back(widening);
         }
     const auto sizedRight = [&](const std::string& digits) {
         int w = 0, h = 0;
@@ -378,14 +411,11 @@ bool TabularTexts::measure(Face font, const std::string& utf8, int& width, int& 
     return true;
 }
 
-bool TabularTexts::changedColumns(Face font, const std::string& was, const std::string& now, int& width, int& height,
-                                  int& left, int& right)
+bool TabularTexts::changedColumnsAnew(Face font, const std::string& was, const std::string& now, int& width,
+                                     int& height, int& left, int& right)
 {
-    // Most often the same clock's caption as the last time: first the layout compared last, then
-    // the one asked for last. Only one layout of a font can take both texts, so the order of the
-    // tries does not change the answer.
-    if (compared_ && compared_->first.first == font && compare(*compared_, was, now, width, height, left, right))
-        return true;
+    // Then the layout asked for last. Only one layout of a font can take both texts, so the order
+    // of the tries does not change the answer.
     const Layouts::value_type* const tried = last_;
     if (tried && tried != compared_ && tried->first.first == font && compare(*tried, was, now, width, height, left, right))
         return true;
@@ -434,8 +464,28 @@ bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& 
             }
         return true;
     };
-    if (!forEachDifference(was, now, changed))
+    if (wasKnown && wordWise(n)) {
+        // The next caption of a clock: the characters that changed, eight at a time, must be digits
+        // in slots.
+        for (size_t start = 0, word = 0; start < n; start += 8, ++word) {
+            const size_t at = std::min(start, n - 8);
+            const uint64_t c = wordAt(now.data(), at);
+            const uint64_t moved = nonZeroChars(wordAt(comparedText_.data(), at) ^ c);
+            if (moved == 0)
+                continue;
+            if ((moved & ~(layout.slotChars[word] & digitChars(c))) != 0)
+                return false;
+            if (!ready) {
+                differ = true;
+                widened = widened || (moved & layout.wideningChars[word]) != 0;
+                continue;
+            }
+            for (uint64_t m = moved; m != 0; m &= m - 1)
+                changed(at + static_cast<size_t>(std::countr_zero(m)) / 8);
+        }
+    } else if (!forEachDifference(was, now, changed)) {
         return false;
+    }
     // Only a slot that can widen a text changes its width.
     const int wasWidth = wasKnown ? comparedWidth_ : widthOfText(layout, was);
     const int nowWidth = widened ? widthOfText(layout, now) : wasWidth;

@@ -48,7 +48,14 @@ public:
     // but its coverage not made yet, every column of the wider text. False where they are not both
     // of a layout measure takes. Does not count as a use.
     bool changedColumns(Face font, const std::string& was, const std::string& now, int& width, int& height, int& left,
-                        int& right);
+                        int& right)
+    {
+        // Most often the same clock's caption as the last time, taken here where the caller
+        // takes it in: first the layout compared last.
+        if (compared_ && compared_->first.first == font && compare(*compared_, was, now, width, height, left, right))
+            return true;
+        return changedColumnsAnew(font, was, now, width, height, left, right);
+    }
 
 private:
     // A text of digits has at most this many slots.
@@ -76,6 +83,10 @@ private:
         // is one of those that can widen a text. A caption change is read from these alone.
         std::vector<int> slotAt;
         std::vector<char> widens;
+        // For each eight characters of a text as a caption change reads them (the last eight
+        // overlapping the ones before), the top bit of each that is a slot, and of each that is a
+        // slot that can widen a text.
+        std::vector<uint64_t> slotChars, wideningChars;
     };
 
     using Layouts = std::map<std::pair<Face, std::string>, Layout>;
@@ -87,6 +98,9 @@ private:
     // The entry of the text's layout (made when create is set, where there is room); the text's
     // digits, slot by slot, go to digits. Null where the text is not digits and separators.
     Layouts::value_type* entryOf(Face font, const std::string& utf8, std::string& digits, bool create);
+    // changedColumns past the layout compared last.
+    bool changedColumnsAnew(Face font, const std::string& was, const std::string& now, int& width, int& height,
+                            int& left, int& right);
     // changedColumns for two texts of the entry's layout; false where they are not both of it or
     // it is not sized.
     bool compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,

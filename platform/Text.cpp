@@ -1,12 +1,19 @@
 #include "Text.h"
 
+#include <charconv>
 #include <limits>
 
 #include "Errors.h"
 
 namespace plat {
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+// Written into room on the stack first: the hunter's tick shows his arrows, mostly unchanged,
+// at every step.
+std::string IntToStr(int64_t value)
+{
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
 
 int StrToInt(const std::string& text)
 {

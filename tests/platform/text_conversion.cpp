@@ -9,7 +9,7 @@
 
 TEST(TextConversion, IntegersRoundTrip)
 {
-    for (int64_t v : {0LL, 5LL, -1LL, 100LL, 2147483647LL, -2147483648LL, 9000000000LL})
+    for (int64_t v : {0LL, 5LL, -1LL, 100LL, 2147483647LL, -2147483648LL, 9000000000LL, LLONG_MAX, LLONG_MIN})
         EXPECT_EQ(plat::IntToStr(v), std::to_string(v));
     struct {
         const char* text;

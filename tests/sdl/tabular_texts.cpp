@@ -245,6 +245,13 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
     // Sized but never drawn: every column of the wider text may differ.
     ASSERT_TRUE(texts_.changedColumns(font_, "00:00:41.27", "00:00:41.17", width, height, left, right));
     EXPECT_EQ(std::make_pair(left, right), std::make_pair(0, width));
+    // A caption that follows the one compared last is read from its changed characters alone:
+    // those must still be digits in slots, whatever their bytes ('/' and ':' lie either side of the
+    // digits, and a byte with the top bit set is no digit whatever its low bits).
+    for (const std::string other : {"00:00:41:17", "00:00:41./7", "00:00:41.:7", "00:00:41.\xB1" "7", "0\xB0:00:41.17", "00:00:41.1 "})
+        EXPECT_FALSE(texts_.changedColumns(font_, "00:00:41.17", other, width, height, left, right)) << other;
+    ASSERT_TRUE(texts_.changedColumns(font_, "00:00:41.17", "00:00:40.97", width, height, left, right));
+    EXPECT_EQ(std::make_pair(left, right), std::make_pair(0, width));
     ASSERT_TRUE(made("00:00:41.17", unused)) << "drawn, the layout is made from its slots";
 
     const struct {
@@ -261,6 +268,9 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
         {"00:00:57.40", "00:00:57.29", true},
         {"00:00:57.29", "00:00:57.20", true, true},
         {"00:00:57.20", "00:00:57.09", true},
+        {"00:00:57.09", "00:00:57.0\xB9", false},  // follows the last one, with no digit where one changed
+        {"00:00:57.09", "00:00:5:.09", false},
+        {"00:00:57.09", "00:00:58.00", true},
         {"00:00:41.27", "0:00:41.27", false},  // another layout
         {"00:00:41.27", "00:00-41.27", false},  // a separator changed, in the middle of the caption
         {"00:00:41.27", "00:00:41:27", false},  // and near its end
