@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -72,13 +73,26 @@ struct Model {
     }
 };
 
+// Where the clock starts, and whether some members are due seconds or years ahead.
+struct Setting {
+    int64_t startMs;
+    bool farAhead;
+};
+
 // A random run: each step restarts or stops a member, destroys one, or moves the clock on and
 // delivers. A tick may itself restart, stop or destroy another member, or spend time.
-std::vector<std::string> run(unsigned seed, bool grouped, bool model)
+std::vector<std::string> run(unsigned seed, bool grouped, Setting setting, bool model)
 {
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // A few intervals of seconds tick now and then in a run; the longest never come.
+    auto interval = [&] {
+        if (!setting.farAhead || pick(0, 9) != 0)
+            return pick(1, 60);
+        return pick(0, 1) == 0 ? pick(900, 3000) : std::numeric_limits<int>::max() - pick(0, 1);
+    };
     ManualClock clock;
+    clock.ms = setting.startMs;
     const plat::HeldClock held(clock);  // never held: it reads the manual clock as it stands
     TimerQueue queue(held, grouped);
     Model m;
@@ -95,10 +109,10 @@ std::vector<std::string> run(unsigned seed, bool grouped, bool model)
             return;
         if (what < 6) {
             const bool enabled = what != 0;
-            const int interval = what == 1 ? 0 : pick(1, 60);
-            m.restart(i, enabled, interval, clock.ms);
+            const int ms = what == 1 ? 0 : interval();
+            m.restart(i, enabled, ms, clock.ms);
             if (!model)
-                queue.restart(*items[i], enabled, interval);
+                queue.restart(*items[i], enabled, ms);
         } else if (what == 6) {
             if (pick(0, 20) != 0)  // a few go over the run
                 return;
@@ -134,7 +148,8 @@ std::vector<std::string> run(unsigned seed, bool grouped, bool model)
             act(what);
             continue;
         }
-        clock.ms += pick(0, 12);
+        // Now and then the clock jumps seconds at once, as a stalled or suspended machine does.
+        clock.ms += setting.farAhead && pick(0, 99) == 0 ? pick(1000, 5000) : pick(0, 12);
         if (model)
             deliverModel();
         else
@@ -147,12 +162,18 @@ std::vector<std::string> run(unsigned seed, bool grouped, bool model)
 
 TEST(TimerQueueOrder, RandomRunsDeliverWhatAPlainListOfTheTimersWould)
 {
-    for (bool grouped : {false, true}) {
-        for (unsigned seed = 1; seed <= 20; ++seed) {
-            const std::vector<std::string> expected = run(seed, grouped, true);
-            const std::vector<std::string> got = run(seed, grouped, false);
-            ASSERT_GT(expected.size(), 500u) << "the run should tick a lot";
-            ASSERT_EQ(got, expected) << "seed " << seed << (grouped ? ", near ticks grouped" : "");
+    // A clock may start anywhere, e.g. at a monotonic clock's milliseconds since boot.
+    const Setting settings[] = {{0, false}, {0, true}, {int64_t{1} << 40, true}, {int64_t{1} << 62, true}};
+    for (const Setting& setting : settings) {
+        for (bool grouped : {false, true}) {
+            for (unsigned seed = 1; seed <= 20; ++seed) {
+                const std::vector<std::string> expected = run(seed, grouped, setting, true);
+                const std::vector<std::string> got = run(seed, grouped, setting, false);
+                ASSERT_GT(expected.size(), 500u) << "the run should tick a lot";
+                ASSERT_EQ(got, expected) << "seed " << seed << (grouped ? ", near ticks grouped" : "")
+                                         << ", clock from " << setting.startMs
+                                         << (setting.farAhead ? ", some far ahead" : "");
+            }
         }
     }
 }
