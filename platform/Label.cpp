@@ -10,7 +10,10 @@ namespace plat {
 Label::Label(Form& owner, std::string name) : Control(owner, std::move(name))
 {
     Caption.setHook([this](const std::string& was, const std::string& now) { captionChanged(was, now); });
-    Font.setHook([this](auto&, auto&) { autoSize(); });
+    Font.setHook([this](auto&, auto&) {
+        captionFace_ = nullptr;
+        autoSize();
+    });
     autoSize();
 }
 
@@ -38,7 +41,7 @@ void Label::captionChanged(const std::string& was, const std::string& now)
     // again, with those the caption gained or lost at its end when the last digit is of another
     // width.
     int w = 0, h = 0, left = 0, right = 0;
-    if (texts().changedColumns(was, now, Font, w, h, left, right) && h == Height) {
+    if (texts().changedColumns(was, now, Font, w, h, left, right, captionFace_) && h == Height) {
         resize(w, h, {Left + left, Top, right - left, h});
         return;
     }

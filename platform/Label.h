@@ -23,6 +23,8 @@ private:
     void captionChanged(const std::string& was, const std::string& now);
     void autoSize();
     TextService& texts() const;
+
+    const void* captionFace_ = nullptr;  // the face a caption change finds its font in
 };
 
 }

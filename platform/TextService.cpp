@@ -278,8 +278,17 @@ void TextService::measureToDraw(const std::string& utf8, const Font& font, int& 
 bool TextService::changedColumns(const std::string& was, const std::string& now, const Font& font, int& width,
                                  int& height, int& left, int& right)
 {
+    const void* face = nullptr;
+    return changedColumns(was, now, font, width, height, left, right, face);
+}
+
+bool TextService::changedColumns(const std::string& was, const std::string& now, const Font& font, int& width,
+                                 int& height, int& left, int& right, const void*& kept)
+{
     Impl& t = *impl_;
-    TTF_Font* const face = t.face(font);
+    if (!kept)
+        kept = t.face(font);
+    const TabularTexts::Face face = kept;
     if (!t.tabular.changedColumns(face, was, now, width, height, left, right))
         return false;
     const bool drawnAtClientSize =

@@ -29,6 +29,11 @@ public:
     // not known.
     bool changedColumns(const std::string& was, const std::string& now, const Font& font, int& width, int& height,
                         int& left, int& right);
+    // The same for a caller that keeps the face its font was found in (null until it is known):
+    // a face stays open while the service lives, so it holds until the caller's font changes,
+    // when the caller clears it.
+    bool changedColumns(const std::string& was, const std::string& now, const Font& font, int& width, int& height,
+                        int& left, int& right, const void*& face);
 
     // The canvases' side (what they draw with), defined with the window library's types.
     struct Impl;
