@@ -16,11 +16,9 @@ public:
     // clock pays one virtual call, the followed clock's.
     int64_t monotonicMs() const override { return (held() ? heldAtMs_ : source_.monotonicMs()) - behindMs_; }
     // While held, the counter stands on the whole millisecond of the hold: it never runs backwards
-    // across a release, which counts whole milliseconds too.
-    int64_t counterNs() const override
-    {
-        return (held() ? heldAtMs_ * 1000000 : source_.counterNs()) - behindMs_ * 1000000;
-    }
+    // across a release, which counts whole milliseconds too. Out of line: inlined, the compiler
+    // guesses the followed clock's type, and every date-time read pays for the guess.
+    int64_t counterNs() const override;
 
     // Holding a held clock, or releasing one that runs, changes nothing.
     void hold();
