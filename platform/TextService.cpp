@@ -276,13 +276,6 @@ void TextService::measureToDraw(const std::string& utf8, const Font& font, int& 
 }
 
 bool TextService::changedColumns(const std::string& was, const std::string& now, const Font& font, int& width,
-                                 int& height, int& left, int& right)
-{
-    const void* face = nullptr;
-    return changedColumns(was, now, font, width, height, left, right, face);
-}
-
-bool TextService::changedColumns(const std::string& was, const std::string& now, const Font& font, int& width,
                                  int& height, int& left, int& right, const void*& kept)
 {
     Impl& t = *impl_;

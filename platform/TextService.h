@@ -26,12 +26,9 @@ public:
     // A caption changed from was to now in one font. Where both are made from the slots of one
     // layout, gives the new size and the columns [left, right) from the text's left edge where the
     // two drawings can differ (empty where nothing does), with no measuring; false where that is
-    // not known.
-    bool changedColumns(const std::string& was, const std::string& now, const Font& font, int& width, int& height,
-                        int& left, int& right);
-    // The same for a caller that keeps the face its font was found in (null until it is known):
-    // a face stays open while the service lives, so it holds until the caller's font changes,
-    // when the caller clears it.
+    // not known. The caller keeps the face its font was found in (null until it is known): a face
+    // stays open while the service lives, so it holds until the caller's font changes, when the
+    // caller clears it.
     bool changedColumns(const std::string& was, const std::string& now, const Font& font, int& width, int& height,
                         int& left, int& right, const void*& face);
 

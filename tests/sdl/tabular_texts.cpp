@@ -337,11 +337,12 @@ TEST_F(TabularTextsTest, AtADeviceScaleAChangeRepaintsEveryColumnTheLargerDigits
             }
             const size_t held = plat::TextSeam::textsHeld(*canvas);
             const size_t waiting = plat::TextSeam::renderingsWaiting(texts);
+            const void* face = nullptr;  // kept across the ticks, as a label keeps it
             for (size_t i = 40; i < ticks.size(); ++i) {
                 const std::string& was = ticks[i - 1];
                 const std::string& now = ticks[i];
                 int left = 0, right = 0;
-                ASSERT_TRUE(texts.changedColumns(was, now, font, w, h, left, right)) << was << " -> " << now;
+                ASSERT_TRUE(texts.changedColumns(was, now, font, w, h, left, right, face)) << was << " -> " << now;
                 SDL_Surface* a = TTF_RenderUTF8_Blended(largeFace, was.c_str(), kMaroon);
                 SDL_Surface* b = TTF_RenderUTF8_Blended(largeFace, now.c_str(), kMaroon);
                 ASSERT_TRUE(a && b) << TTF_GetError();
