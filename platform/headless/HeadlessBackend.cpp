@@ -36,10 +36,28 @@ void HeadlessBackend::schedule(int64_t dueMs, std::function<void()> fn) { action
 
 void HeadlessBackend::loopEntered(bool bounded)
 {
-    loops_.push_back(bounded ? std::nullopt : std::optional<int64_t>(nowMs_));
+    if (bounded)
+        ++boundedInside_;
+    else
+        enterUnbounded();
 }
 
-void HeadlessBackend::loopLeft() { loops_.pop_back(); }
+void HeadlessBackend::enterUnbounded()
+{
+    unbounded_.push_back({nowMs_, boundedInside_});
+    boundedInside_ = 0;
+}
+
+// The loop that ends is the innermost: a bounded one while any runs inside the innermost unbounded.
+void HeadlessBackend::loopLeft()
+{
+    if (boundedInside_ > 0) {
+        --boundedInside_;
+        return;
+    }
+    boundedInside_ = unbounded_.back().boundedAround;
+    unbounded_.pop_back();
+}
 
 bool HeadlessBackend::waitEvent(Event& event, int64_t deadlineMs)
 {
@@ -55,7 +73,7 @@ bool HeadlessBackend::waitEvent(Event& event, int64_t deadlineMs)
     // An action due together with a tick runs first, as input waiting in the queue would.
     const bool actionFirst = haveAction && (deadlineMs < 0 || actionDue <= deadlineMs);
     const int64_t next = actionFirst ? actionDue : deadlineMs;
-    if (!loops_.empty() && loops_.back() && next - *loops_.back() > kStallMs)
+    if (boundedInside_ == 0 && !unbounded_.empty() && next - unbounded_.back().startMs > kStallMs)
         throw HeadlessStall("A modal showing has run for more than one virtual hour");
     nowMs_ = std::max(nowMs_, next);
     if (!actionFirst)

@@ -3,7 +3,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,7 +46,19 @@ private:
     int64_t nowMs_ = 0;
     std::deque<Event> queue_;
     std::multimap<int64_t, std::function<void()>> actions_;  // by due time, in scheduling order
-    std::vector<std::optional<int64_t>> loops_;  // the start of each unbounded loop
+    // Out of line: inlined, its growing of the list makes every bounded loop save registers.
+    [[gnu::noinline]] void enterUnbounded();
+
+    // The unbounded loops running, innermost last: each one's start, and the bounded loops it
+    // runs inside of (those that were running when it began).
+    struct Unbounded {
+        int64_t startMs;
+        int boundedAround;
+    };
+    std::vector<Unbounded> unbounded_;
+    // The bounded loops running inside the innermost unbounded one (or outside any): most loops
+    // are a test's bounded runs, so those are only counted.
+    int boundedInside_ = 0;
     std::string clipboard_;
 };
 

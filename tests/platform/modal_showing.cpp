@@ -175,3 +175,26 @@ TEST_F(ModalFixture, AShowingThatNothingCanEndFailsInsteadOfHanging)
     EXPECT_THROW(drive.click(*open), plat::HeadlessStall) << "a timer alone ends nothing";
     EXPECT_GE(drive.now() - start, 3600 * 1000);
 }
+
+// A run of the test's own inside a showing (advancing the clock by hours) is bounded, so no stall;
+// once it ends, the showing's own wait counts from the showing's start again.
+TEST_F(ModalFixture, ATestsOwnRunInsideAShowingIsNoStallButTheShowingsWaitAfterIt)
+{
+    timer(*main, "ticking", 75, [] {});
+    drive.at(10, [&] {
+        drive.advance(2 * 3600 * 1000);
+        log.push_back("ran two hours");
+        dialog->Close();
+    });
+    dialog->ShowModal();
+    EXPECT_EQ(log, (std::vector<std::string>{"ran two hours"}));
+
+    log.clear();
+    drive.at(10, [&] {
+        drive.advance(2 * 3600 * 1000);
+        log.push_back("ran two hours");
+    });
+    EXPECT_THROW(dialog->ShowModal(), plat::HeadlessStall) << "its own wait after the run";
+    EXPECT_EQ(log, (std::vector<std::string>{"ran two hours"}));
+    EXPECT_FALSE(dialog->Visible());
+}
