@@ -39,6 +39,9 @@ public:
     // whichever comes first; returns false on the deadline. May return early. An event that comes
     // is set whole, every field of it.
     virtual bool waitEvent(Event& event, int64_t deadlineMs) = 0;
+    // Whether a wait with this deadline may give an event: false only where none can come, when
+    // the loop need not ask. A backend that cannot tell says it may.
+    virtual bool mayHaveEvent(int64_t /*deadlineMs*/) const { return true; }
     // Whether forms are painted only when asked (then the loop never repaints them itself).
     virtual bool paintsOnDemand() const { return false; }
     // Whether ticks due a moment apart may be handled in one pass, before one repaint. Only where

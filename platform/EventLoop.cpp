@@ -113,8 +113,9 @@ void EventLoop::runUntil(int64_t untilMs)
     tell(loopWatchers_, [](LoopObserver& o) { o.loopEntered(true); });
     ScopeExit leave([this] { tell(loopWatchers_, [](LoopObserver& o) { o.loopLeft(); }); });
     for (;;) {
-        const bool got = pass(untilMs);
-        if (got)
+        // After an event the loop looks again, unless nothing can be waiting: input handled at
+        // once (a typed key) then ends in one pass, not two.
+        if (pass(untilMs) && (!posted_.empty() || backend_.mayHaveEvent(untilMs)))
             continue;
         const int64_t now = backend_.monotonicMs();
         const int64_t next = nextDeadline();

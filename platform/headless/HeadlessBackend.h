@@ -27,6 +27,10 @@ public:
 
     std::unique_ptr<BackendWindow> createWindow(Form& form) override;
     bool waitEvent(Event& event, int64_t deadlineMs) override;
+    bool mayHaveEvent(int64_t deadlineMs) const override
+    {
+        return !queue_.empty() || (!actions_.empty() && (deadlineMs < 0 || actions_.begin()->first <= deadlineMs));
+    }
     bool paintsOnDemand() const override { return true; }
     void loopEntered(bool bounded) override;
     void loopLeft() override;

@@ -63,6 +63,38 @@ TEST_F(LoopFixture, ACallPostedBeforeAModalShowingRunsInsideItsLoop)
     EXPECT_EQ(log, (Log{"inside the showing@100", "returned@100"}));
 }
 
+// Input handled at once (a typed key) returns only once nothing it left is due: a call it posted,
+// a key queued behind it, a test action due now. What falls due later waits for a later run.
+TEST_F(LoopFixture, InputHandledAtOnceRunsWhatItLeftDueBeforeItReturns)
+{
+    main->Show();
+    main->OnKeyPress = [&](char32_t& k) {
+        note(std::string("key ") + static_cast<char>(k));
+        if (k == 'p')
+            drive.app().post([&] { note("posted"); });
+        if (k == 's') {
+            drive.at(0, [&] { note("action now"); });
+            drive.at(5, [&] { note("action later"); });
+        }
+    };
+    const struct {
+        const char* typed;
+        Log adds;
+    } cases[] = {
+        {"p", {"key p@0", "posted@0"}},
+        {"s", {"key s@0", "action now@0"}},
+        {"ab", {"key a@0", "key b@0"}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        drive.typeText(*main, c.typed);
+        EXPECT_EQ(log, c.adds) << c.typed;
+    }
+    log.clear();
+    drive.advance(5);
+    EXPECT_EQ(log, (Log{"action later@5"}));
+}
+
 TEST_F(LoopFixture, AnErrorInAPostedCallIsShownAndTheLoopGoesOn)
 {
     drive.app().post([] { throw plat::Exception("Posted call failed"); });
