@@ -11,7 +11,7 @@ Label::Label(Form& owner, std::string name) : Control(owner, std::move(name))
 {
     Caption.setHook([this](const std::string& was, const std::string& now) { captionChanged(was, now); });
     Font.setHook([this](auto&, auto&) {
-        captionFace_ = nullptr;
+        captionKept_ = {};
         autoSize();
     });
     autoSize();
@@ -40,9 +40,9 @@ void Label::captionChanged(const std::string& was, const std::string& now)
     // slots: its size comes from them, and only the columns of the changed digits are painted
     // again, with those the caption gained or lost at its end when the last digit is of another
     // width.
-    int w = 0, h = 0, left = 0, right = 0;
-    if (texts().changedColumns(was, now, Font, w, h, left, right, captionFace_) && h == Height) {
-        resize(w, h, {Left + left, Top, right - left, h});
+    TabularTexts::Change c;
+    if (texts().changedColumns(was, now, Font, captionKept_, c) && c.height == Height) {
+        resize(c.width, c.height, {Left + c.left, Top, c.right - c.left, c.height});
         return;
     }
     autoSize();

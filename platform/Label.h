@@ -3,10 +3,9 @@
 
 #include "Control.h"
 #include "Font.h"
+#include "TextService.h"
 
 namespace plat {
-
-class TextService;
 
 // A text label with automatic size (Width and Height follow the caption) and a transparent
 // background. The caption is UTF-8.
@@ -24,7 +23,7 @@ private:
     void autoSize();
     TextService& texts() const;
 
-    const void* captionFace_ = nullptr;  // the face a caption change finds its font in
+    TextService::CaptionKept captionKept_;  // what the caption's next change starts from
 };
 
 }

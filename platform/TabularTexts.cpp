@@ -411,23 +411,50 @@ bool TabularTexts::measure(Face font, const std::string& utf8, int& width, int& 
     return true;
 }
 
-bool TabularTexts::changedColumnsAnew(Face font, const std::string& was, const std::string& now, int& width,
-                                     int& height, int& left, int& right)
+bool TabularTexts::changedColumns(Face font, const std::string& was, const std::string& now, Change& change)
 {
-    // Then the layout asked for last. Only one layout of a font can take both texts, so the order
-    // of the tries does not change the answer.
+    // First the layout compared last, then the one asked for last. Only one layout of a font can
+    // take both texts, so the order of the tries does not change the answer.
+    const Layouts::value_type* const compared = compared_;
+    if (compared && compared->first.first == font && compare(*compared, was, now, change))
+        return true;
     const Layouts::value_type* const tried = last_;
-    if (tried && tried != compared_ && tried->first.first == font && compare(*tried, was, now, width, height, left, right))
+    if (tried && tried != compared && tried->first.first == font && compare(*tried, was, now, change))
         return true;
     // Found anew (which makes it the one asked for last) where neither was of this font, as where
     // a window draws a clock at a size other than the one it is measured at.
     std::string digits;
     const Layouts::value_type* entry = entryOf(font, now, digits, false);
-    return entry && entry != compared_ && entry != tried && compare(*entry, was, now, width, height, left, right);
+    return entry && entry != compared && entry != tried && compare(*entry, was, now, change);
 }
 
-bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,
-                           int& height, int& left, int& right)
+bool TabularTexts::changedColumnsAnew(Face font, const std::string& was, const std::string& now, Kept& kept,
+                                      Change& change)
+{
+    kept = {};
+    if (!changedColumns(font, was, now, change))
+        return false;
+    kept = {compared_, change.width};  // the layout that answered
+    return true;
+}
+
+bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& was, const std::string& now,
+                           Change& change)
+{
+    // A clock's caption was the last one compared for now, so it is known to be of the layout.
+    const size_t n = was.size();
+    const bool wasKnown = &entry == compared_ && n == comparedSize_ && sameChars(was.data(), comparedText_.data(), n);
+    if (!columns(entry, was, now, wasKnown ? comparedWidth_ : -1, change))
+        return false;
+    compared_ = &entry;
+    copyChars(comparedText_.data(), now.data(), n);
+    comparedSize_ = n;
+    comparedWidth_ = change.width;
+    return true;
+}
+
+bool TabularTexts::columns(const Layouts::value_type& entry, const std::string& was, const std::string& now,
+                           int wasWidth, Change& change)
 {
     const std::string& pattern = entry.first.second;
     const Layout& layout = entry.second;
@@ -436,9 +463,8 @@ bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& 
     if ((!ready && layout.state != Layout::State::Sized) || was.size() != n || now.size() != n)
         return false;
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    // A clock's caption was the last one compared for now, so it is known to be of the layout:
-    // only the characters that changed are looked at.
-    const bool wasKnown = &entry == compared_ && n == comparedSize_ && sameChars(was.data(), comparedText_.data(), n);
+    // Where was is known to be of the layout, only the characters that changed are looked at.
+    const bool wasKnown = wasWidth >= 0;
     if (!wasKnown)
         for (size_t i = 0; i < n; ++i)
             if (pattern[i] == kSlot ? !digit(was[i]) || !digit(now[i]) : was[i] != pattern[i] || now[i] != pattern[i])
@@ -470,7 +496,7 @@ bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& 
         for (size_t start = 0, word = 0; start < n; start += 8, ++word) {
             const size_t at = std::min(start, n - 8);
             const uint64_t c = wordAt(now.data(), at);
-            const uint64_t moved = nonZeroChars(wordAt(comparedText_.data(), at) ^ c);
+            const uint64_t moved = nonZeroChars(wordAt(was.data(), at) ^ c);
             if (moved == 0)
                 continue;
             if ((moved & ~(layout.slotChars[word] & digitChars(c))) != 0)
@@ -487,20 +513,15 @@ bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& 
         return false;
     }
     // Only a slot that can widen a text changes its width.
-    const int wasWidth = wasKnown ? comparedWidth_ : widthOfText(layout, was);
+    if (!wasKnown)
+        wasWidth = widthOfText(layout, was);
     const int nowWidth = widened ? widthOfText(layout, now) : wasWidth;
-    compared_ = &entry;
-    copyChars(comparedText_.data(), now.data(), n);
-    comparedSize_ = n;
-    comparedWidth_ = nowWidth;
-    width = nowWidth;
-    height = layout.height;
-    left = right = 0;
+    change = {nowWidth, layout.height, 0, 0};
     if (!differ)
         return true;
     if (!ready) {
         // Its coverage not made yet: every column of the wider text may differ.
-        right = std::max(wasWidth, nowWidth);
+        change.right = std::max(wasWidth, nowWidth);
         return true;
     }
     // Where one text is the wider (a last digit of another width), its columns past the narrower
@@ -510,8 +531,8 @@ bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& 
         to = std::max(to, std::max(wasWidth, nowWidth));
     }
     if (from < to) {
-        left = from;
-        right = to;
+        change.left = from;
+        change.right = to;
     }
     return true;
 }

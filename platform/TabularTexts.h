@@ -42,19 +42,37 @@ public:
     // Its size, as the font renderer measures it, from the slots' widths; false where the text is
     // not of a layout seen often enough, or one whose widths do not add up that way.
     bool measure(Face font, const std::string& utf8, int& width, int& height);
-    // Where two texts of one layout made from its slots can differ: the columns [left, right) of
-    // the slots whose digits differ, both digits', and those past the narrower text's end (empty
-    // where nothing differs), with the size of now as measure gives it. Where the layout is sized
-    // but its coverage not made yet, every column of the wider text. False where they are not both
-    // of a layout measure takes. Does not count as a use.
-    bool changedColumns(Face font, const std::string& was, const std::string& now, int& width, int& height, int& left,
-                        int& right)
+    // What a change of a text comes to: the size of the new text and the columns [left, right)
+    // where the two drawings can differ (empty where nothing does).
+    struct Change {
+        int width = 0, height = 0, left = 0, right = 0;
+    };
+    // What a caller that changes one text again and again (a clock's caption) keeps between the
+    // changes: the layout its text is of (null until an answer gives it), with the text's width.
+    struct Kept {
+        const void* layout = nullptr;
+        int width = 0;
+    };
+
+    // Where two texts of one layout made from its slots can differ: the columns of the slots whose
+    // digits differ, both digits', and those past the narrower text's end, with the size of now as
+    // measure gives it. Where the layout is sized but its coverage not made yet, every column of
+    // the wider text. False where they are not both of a layout measure takes. Does not count as a
+    // use.
+    bool changedColumns(Face font, const std::string& was, const std::string& now, Change& change);
+    // The same for the caller that keeps what its text's last change found: was is the text kept
+    // was last given for, so its layout need not be found nor was read again. kept is given for
+    // now, or emptied where false.
+    bool changedColumns(Face font, const std::string& was, const std::string& now, Kept& kept, Change& change)
     {
-        // Most often the same clock's caption as the last time, taken here where the caller
-        // takes it in: first the layout compared last.
-        if (compared_ && compared_->first.first == font && compare(*compared_, was, now, width, height, left, right))
-            return true;
-        return changedColumnsAnew(font, was, now, width, height, left, right);
+        if (kept.layout) {
+            const auto& entry = *static_cast<const Layouts::value_type*>(kept.layout);
+            if (entry.first.first == font && columns(entry, was, now, kept.width, change)) {
+                kept.width = change.width;
+                return true;
+            }
+        }
+        return changedColumnsAnew(font, was, now, kept, change);
     }
 
 private:
@@ -98,13 +116,14 @@ private:
     // The entry of the text's layout (made when create is set, where there is room); the text's
     // digits, slot by slot, go to digits. Null where the text is not digits and separators.
     Layouts::value_type* entryOf(Face font, const std::string& utf8, std::string& digits, bool create);
-    // changedColumns past the layout compared last.
-    bool changedColumnsAnew(Face font, const std::string& was, const std::string& now, int& width, int& height,
-                            int& left, int& right);
+    // The kept changedColumns where the layout kept does not take the texts: found again.
+    bool changedColumnsAnew(Face font, const std::string& was, const std::string& now, Kept& kept, Change& change);
     // changedColumns for two texts of the entry's layout; false where they are not both of it or
-    // it is not sized.
-    bool compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, int& width,
-                        int& height, int& left, int& right);
+    // it is not sized. Where was is known to be of it, wasWidth is its width (else -1).
+    bool columns(const Layouts::value_type& entry, const std::string& was, const std::string& now, int wasWidth,
+                 Change& change);
+    // columns, knowing was where it is the text compared last, which now then becomes.
+    bool compare(const Layouts::value_type& entry, const std::string& was, const std::string& now, Change& change);
     bool size(Face font, const std::string& pattern, Layout& layout);
     bool build(Face font, const std::string& pattern, Layout& layout);
     bool matches(Face font, const std::string& pattern, const Layout& layout, const std::string& digits);
@@ -124,7 +143,7 @@ private:
     std::string composedText_;
     int composedWidth_ = 0, composedHeight_ = 0, composedFrom_ = 0, composedTo_ = 0;
     // The text compare took last for now, known to be of that layout, and its width: the next
-    // caption change of a clock starts from it.
+    // change of a clock that keeps nothing of its own (one drawn at a device scale) starts from it.
     const Layouts::value_type* compared_ = nullptr;
     std::array<char, 4 * kMostSlots> comparedText_{};
     size_t comparedSize_ = 0;

@@ -275,40 +275,47 @@ void TextService::measureToDraw(const std::string& utf8, const Font& font, int& 
     impl_->measure(utf8, font, width, height, true);
 }
 
-bool TextService::changedColumns(const std::string& was, const std::string& now, const Font& font, int& width,
-                                 int& height, int& left, int& right, const void*& kept)
+bool TextService::changedColumns(const std::string& was, const std::string& now, const Font& font, CaptionKept& kept,
+                                 TabularTexts::Change& change)
 {
     Impl& t = *impl_;
-    if (!kept)
-        kept = t.face(font);
-    const TabularTexts::Face face = kept;
-    if (!t.tabular.changedColumns(face, was, now, width, height, left, right))
+    if (!kept.face)
+        kept.face = t.face(font);
+    if (!t.tabular.changedColumns(kept.face, was, now, kept.text, change))
         return false;
-    const bool drawnAtClientSize =
-        t.scales.empty() || std::any_of(t.scales.begin(), t.scales.end(), [](const auto& s) { return s.first == 1; });
+    // Drawn at the client's size alone (or not drawn yet), those are the columns.
+    return t.scales.empty() || (t.scales.size() == 1 && t.scales.front().first == 1) ||
+           scaledColumns(was, now, font, kept.face, change);
+}
+
+bool TextService::scaledColumns(const std::string& was, const std::string& now, const Font& font, const void* face,
+                                TabularTexts::Change& change)
+{
+    Impl& t = *impl_;
+    const bool drawnAtClientSize = std::any_of(t.scales.begin(), t.scales.end(), [](const auto& s) { return s.first == 1; });
     if (!drawnAtClientSize) {
         // Its slots at the client's size are never drawn, so they tell no columns: those are the
         // drawn sizes', with those the caption gains or loses at its end.
         int wasWidth = 0, wasHeight = 0;
         if (!t.tabular.measure(face, was, wasWidth, wasHeight))
             return false;
-        left = std::min(wasWidth, width);
-        right = std::max(wasWidth, width);
+        change.left = std::min(wasWidth, change.width);
+        change.right = std::max(wasWidth, change.width);
     }
     // Drawn larger, the digits' slots lie a pixel or two off the client's slots scaled: what they
     // change is painted again, in whole client pixels.
     for (const auto& [scale, count] : t.scales) {
         if (scale == 1)
             continue;
-        int w = 0, h = 0, l = 0, r = 0;
-        if (!t.tabular.changedColumns(t.face(Impl::atScale(font, scale, t.scaled)), was, now, w, h, l, r))
+        TabularTexts::Change scaled;
+        if (!t.tabular.changedColumns(t.face(Impl::atScale(font, scale, t.scaled)), was, now, scaled))
             return false;
-        if (l >= r)
+        if (scaled.left >= scaled.right)
             continue;
-        const int from = l / scale, to = (r + scale - 1) / scale;
-        const bool none = left >= right;
-        left = none ? from : std::min(left, from);
-        right = none ? to : std::max(right, to);
+        const int from = scaled.left / scale, to = (scaled.right + scale - 1) / scale;
+        const bool none = change.left >= change.right;
+        change.left = none ? from : std::min(change.left, from);
+        change.right = none ? to : std::max(change.right, to);
     }
     return true;
 }

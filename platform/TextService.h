@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Font.h"
+#include "TabularTexts.h"
 
 namespace plat {
 
@@ -23,14 +24,19 @@ public:
     // rendered now and its next draw takes that rendering, so that a text that changes all the
     // time is laid out once, not once to be measured and again to be drawn.
     void measureToDraw(const std::string& utf8, const Font& font, int& width, int& height);
+    // What a label keeps between the changes of its caption: the face its font is found in (a
+    // face stays open while the service lives) and what the last change found of its caption.
+    // Empty at first; the label empties it when its font changes.
+    struct CaptionKept {
+        const void* face = nullptr;
+        TabularTexts::Kept text;
+    };
     // A caption changed from was to now in one font. Where both are made from the slots of one
-    // layout, gives the new size and the columns [left, right) from the text's left edge where the
-    // two drawings can differ (empty where nothing does), with no measuring; false where that is
-    // not known. The caller keeps the face its font was found in (null until it is known): a face
-    // stays open while the service lives, so it holds until the caller's font changes, when the
-    // caller clears it.
-    bool changedColumns(const std::string& was, const std::string& now, const Font& font, int& width, int& height,
-                        int& left, int& right, const void*& face);
+    // layout, gives the new size and the columns from the text's left edge where the two drawings
+    // can differ, with no measuring; false where that is not known. Every change of the caption
+    // passes here with the same kept.
+    bool changedColumns(const std::string& was, const std::string& now, const Font& font, CaptionKept& kept,
+                        TabularTexts::Change& change);
 
     // The canvases' side (what they draw with), defined with the window library's types.
     struct Impl;
@@ -38,6 +44,10 @@ public:
     const Impl& impl() const { return *impl_; }
 
 private:
+    // changedColumns where the text is drawn at other scales than the client's.
+    bool scaledColumns(const std::string& was, const std::string& now, const Font& font, const void* face,
+                       TabularTexts::Change& change);
+
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/TextService.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessWindow.h"
 
@@ -148,6 +151,35 @@ TEST_F(DrawLabel, AClockCaptionRepaintsOnlyWhatChanged)
             }
             form->invalidate();
             EXPECT_EQ(drive.render(*form).rgb, changed.rgb) << c.was << " -> " << c.now << ": differs from a whole repaint";
+        }
+    }
+}
+
+// What a clock's label keeps between its ticks is of its font: after the font changes, the ticks
+// are sized and painted in the new one, whether its lines are as high or not.
+TEST_F(DrawLabel, AClockCaptionAfterAFontChangeIsSizedAndPaintedInTheNewFont)
+{
+    Font upright = displayFont(25);
+    upright.bold = upright.italic = false;
+    for (const Font& next : {upright, displayFont(18)}) {
+        SCOPED_TRACE("to " + std::to_string(next.height) + (next.bold ? " bold" : " upright"));
+        label->Font = displayFont(25);
+        const auto tick = [&](int i) {
+            label->Caption = "00:00:" + std::to_string(50 - i / 10) + "." + std::to_string(i % 10) + "7";
+        };
+        for (int i = 0; i < 40; ++i) {
+            tick(i);
+            drive.render(*form);
+        }
+        label->Font = next;
+        for (int i = 40; i < 80; ++i) {
+            tick(i);
+            const RgbImage changed = drive.render(*form);
+            int w = 0, h = 0;
+            drive.app().texts().measure(label->Caption, label->Font, w, h);
+            EXPECT_EQ(std::make_pair(label->Width.get(), label->Height.get()), std::make_pair(w, h)) << label->Caption.get();
+            form->invalidate();
+            EXPECT_EQ(drive.render(*form).rgb, changed.rgb) << label->Caption.get() << ": differs from a whole repaint";
         }
     }
 }

@@ -234,24 +234,24 @@ TEST_F(TabularTextsTest, AClockCaptionDrawnFromSlotsIsDrawnAsTheFontRenderersRen
 TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChangedDigits)
 {
     const std::string format = "00:00:%02d.%02d";
-    int left = -1, right = -1, width = 0, height = 0;
+    plat::TabularTexts::Change change;
     plat::Coverage unused;
     EXPECT_FALSE(made(caption(format, 59, 17), unused)) << "a layout used once is the font renderer's";
     for (int i = 0; i < 40; ++i)
-        EXPECT_FALSE(texts_.changedColumns(font_, caption(format, 59, 17), caption(format, 59, 7), width, height, left, right))
+        EXPECT_FALSE(texts_.changedColumns(font_, caption(format, 59, 17), caption(format, 59, 7), change))
             << "a layout not made yet";
     EXPECT_FALSE(made(caption(format, 59, 7), unused)) << "asking where captions differ counts as no use of their layout";
     warmUp(format);
     // Sized but never drawn: every column of the wider text may differ.
-    ASSERT_TRUE(texts_.changedColumns(font_, "00:00:41.27", "00:00:41.17", width, height, left, right));
-    EXPECT_EQ(std::make_pair(left, right), std::make_pair(0, width));
+    ASSERT_TRUE(texts_.changedColumns(font_, "00:00:41.27", "00:00:41.17", change));
+    EXPECT_EQ(std::make_pair(change.left, change.right), std::make_pair(0, change.width));
     // A caption that follows the one compared last is read from its changed characters alone:
     // those must still be digits in slots, whatever their bytes ('/' and ':' lie either side of the
     // digits, and a byte with the top bit set is no digit whatever its low bits).
     for (const std::string other : {"00:00:41:17", "00:00:41./7", "00:00:41.:7", "00:00:41.\xB1" "7", "0\xB0:00:41.17", "00:00:41.1 "})
-        EXPECT_FALSE(texts_.changedColumns(font_, "00:00:41.17", other, width, height, left, right)) << other;
-    ASSERT_TRUE(texts_.changedColumns(font_, "00:00:41.17", "00:00:40.97", width, height, left, right));
-    EXPECT_EQ(std::make_pair(left, right), std::make_pair(0, width));
+        EXPECT_FALSE(texts_.changedColumns(font_, "00:00:41.17", other, change)) << other;
+    ASSERT_TRUE(texts_.changedColumns(font_, "00:00:41.17", "00:00:40.97", change));
+    EXPECT_EQ(std::make_pair(change.left, change.right), std::make_pair(0, change.width));
     ASSERT_TRUE(made("00:00:41.17", unused)) << "drawn, the layout is made from its slots";
 
     const struct {
@@ -279,9 +279,10 @@ TEST_F(TabularTextsTest, TwoCaptionsOfALayoutDifferOnlyInTheColumnsOfTheirChange
     };
     int widthChanges = 0;
     for (const auto& c : cases) {
-        ASSERT_EQ(texts_.changedColumns(font_, c.was, c.now, width, height, left, right), c.known) << c.was << " -> " << c.now;
+        ASSERT_EQ(texts_.changedColumns(font_, c.was, c.now, change), c.known) << c.was << " -> " << c.now;
         if (!c.known)
             continue;
+        const auto [width, height, left, right] = change;
         SDL_Surface* was = TTF_RenderUTF8_Blended(font_, c.was.c_str(), kMaroon);
         SDL_Surface* now = TTF_RenderUTF8_Blended(font_, c.now.c_str(), kMaroon);
         ASSERT_TRUE(was && now) << TTF_GetError();
@@ -337,12 +338,13 @@ TEST_F(TabularTextsTest, AtADeviceScaleAChangeRepaintsEveryColumnTheLargerDigits
             }
             const size_t held = plat::TextSeam::textsHeld(*canvas);
             const size_t waiting = plat::TextSeam::renderingsWaiting(texts);
-            const void* face = nullptr;  // kept across the ticks, as a label keeps it
+            plat::TextService::CaptionKept kept;  // across the ticks, as a label keeps it
             for (size_t i = 40; i < ticks.size(); ++i) {
                 const std::string& was = ticks[i - 1];
                 const std::string& now = ticks[i];
-                int left = 0, right = 0;
-                ASSERT_TRUE(texts.changedColumns(was, now, font, w, h, left, right, face)) << was << " -> " << now;
+                plat::TabularTexts::Change change;
+                ASSERT_TRUE(texts.changedColumns(was, now, font, kept, change)) << was << " -> " << now;
+                const int left = change.left, right = change.right;
                 SDL_Surface* a = TTF_RenderUTF8_Blended(largeFace, was.c_str(), kMaroon);
                 SDL_Surface* b = TTF_RenderUTF8_Blended(largeFace, now.c_str(), kMaroon);
                 ASSERT_TRUE(a && b) << TTF_GetError();
