@@ -441,7 +441,7 @@ bool TabularTexts::changedColumnsAnew(Face font, const std::string& was, const s
 bool TabularTexts::compare(const Layouts::value_type& entry, const std::string& was, const std::string& now,
                            Change& change)
 {
-    // A clock's caption was the last one compared for now, so it is known to be of the layout.
+    // A text that is the one compared last for now is known to be of the layout.
     const size_t n = was.size();
     const bool wasKnown = &entry == compared_ && n == comparedSize_ && sameChars(was.data(), comparedText_.data(), n);
     if (!columns(entry, was, now, wasKnown ? comparedWidth_ : -1, change))

@@ -47,12 +47,12 @@ public:
     RgbImage render(Form& form);
 
 private:
-    int64_t nowMs_ = 0;
-    std::deque<Event> queue_;
-    std::multimap<int64_t, std::function<void()>> actions_;  // by due time, in scheduling order
     // Out of line: inlined, its growing of the list makes every bounded loop save registers.
     [[gnu::noinline]] void enterUnbounded();
 
+    int64_t nowMs_ = 0;
+    std::deque<Event> queue_;
+    std::multimap<int64_t, std::function<void()>> actions_;  // by due time, in scheduling order
     // The unbounded loops running, innermost last: each one's start, and the bounded loops it
     // runs inside of (those that were running when it began).
     struct Unbounded {
